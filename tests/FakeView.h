@@ -1,0 +1,75 @@
+// A recording stand-in for the window: it keeps what the calculator wrote and
+// behaves like the real slider, running TrackBar1Change inside a write that
+// changes the position.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Calculator.h"
+#include "engine/View.h"
+
+namespace pcalc::testing {
+
+class FakeView : public View {
+ public:
+  // The initial state of the window's design.
+  std::string display;
+  std::string memoryIndicator;
+  std::string baseIndicator = "10";
+  int slider = 10;
+  std::array<bool, 16> digitEnabled = {true, true, true, true, true, true, true, true,
+                                       true, true, false, false, false, false, false, false};
+  bool pointEnabled = true;
+  bool integerChecked = false;
+  bool fractionChecked = true;
+  std::optional<std::string> clipboard;
+
+  std::vector<std::string> messages;   // every message shown, in order
+  int memoryIndicatorWrites = 0;
+  int sliderChanges = 0;               // TrackBar1Change runs caused by writes
+  Calculator* calculator = nullptr;    // receives TrackBar1Change
+
+  std::string DisplayText() const override { return display; }
+  void SetDisplayText(std::string_view text) override { display = text; }
+  void SetMemoryIndicator(std::string_view text) override {
+    memoryIndicator = text;
+    ++memoryIndicatorWrites;
+  }
+  void SetBaseIndicator(std::string_view text) override { baseIndicator = text; }
+  int SliderPosition() const override { return slider; }
+  void SetSliderPosition(int position) override {
+    if (position == slider) return;
+    slider = position;
+    ++sliderChanges;
+    if (calculator != nullptr) calculator->TrackBar1Change();
+  }
+  void SetDigitKeyEnabled(int digit, bool enabled) override { digitEnabled.at(digit) = enabled; }
+  void SetPointKeyEnabled(bool enabled) override { pointEnabled = enabled; }
+  void SetIntegerModeChecked(bool checked) override { integerChecked = checked; }
+  void SetFractionModeChecked(bool checked) override { fractionChecked = checked; }
+  bool FractionMode() const override { return fractionChecked; }
+  void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
+  std::optional<std::string> ClipboardText() override { return clipboard; }
+  void SetClipboardText(std::string_view text) override { clipboard = std::string(text); }
+
+  // The user moving the slider: the position, then the change report.
+  void MoveSlider(int position) {
+    slider = position;
+    if (calculator != nullptr) calculator->TrackBar1Change();
+  }
+};
+
+// A calculator on a fake view, started as the window starts it.
+struct Rig {
+  FakeView view;
+  Calculator calc{view};
+  Rig() {
+    view.calculator = &calc;
+    calc.FormCreate();
+  }
+};
+
+}  // namespace pcalc::testing
