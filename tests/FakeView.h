@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,17 +21,25 @@ class FakeView : public View {
   std::string memoryIndicator;
   std::string baseIndicator = "10";
   int slider = 10;
-  std::array<bool, 16> digitEnabled = {true, true, true, true, true, true, true, true,
+  std::array<bool, 16> digitEnabled = {true, true, true,  true,  true,  true,  true,  true,
                                        true, true, false, false, false, false, false, false};
   bool pointEnabled = true;
   bool integerChecked = false;
   bool fractionChecked = true;
   std::optional<std::string> clipboard;
 
-  std::vector<std::string> messages;   // every message shown, in order
+  std::vector<std::string> messages;  // every message shown, in order
+  // What the window showed while each message box was open: every failure
+  // resets the number before it reports.
+  struct Shown {
+    std::string display;
+    TPNumber current;
+    std::uint8_t pendingOp = 0;
+  };
+  std::vector<Shown> shown;
   int memoryIndicatorWrites = 0;
-  int sliderChanges = 0;               // TrackBar1Change runs caused by writes
-  Calculator* calculator = nullptr;    // receives TrackBar1Change
+  int sliderChanges = 0;             // TrackBar1Change runs caused by writes
+  Calculator* calculator = nullptr;  // receives TrackBar1Change
 
   std::string DisplayText() const override { return display; }
   void SetDisplayText(std::string_view text) override { display = text; }
@@ -51,7 +60,14 @@ class FakeView : public View {
   void SetIntegerModeChecked(bool checked) override { integerChecked = checked; }
   void SetFractionModeChecked(bool checked) override { fractionChecked = checked; }
   bool FractionMode() const override { return fractionChecked; }
-  void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
+  void ShowMessage(std::string_view text) override {
+    messages.emplace_back(text);
+    if (calculator != nullptr) {
+      shown.push_back({display, calculator->Current, calculator->PendingOp});
+    } else {
+      shown.push_back({display, {}, 0});
+    }
+  }
   std::optional<std::string> ClipboardText() override { return clipboard; }
   void SetClipboardText(std::string_view text) override { clipboard = std::string(text); }
 

@@ -1,0 +1,264 @@
+// Key sequences as data. A script is a string of blank-separated tokens, each
+// one user action on a Rig:
+//   digits and points  "12.5", "FF", ".25": each character is a key click
+//   "#C"               a digit run that starts with "#", for the digit twelve
+//   "C" "CE" "BS" "+/-" "=" "+" "-" "*" "/" "Sqr" "1/x" "MC" "MR" "MS" "M+"
+//   "r16"              the user moves the slider to 16
+//   "int" "frac"       the menu items "Целые" and "Дробные"
+//   "copy" "paste"     the menu commands (N2Click, N3Click)
+//   "k<c>"             character c typed on the keyboard; "kEnter", "kEsc",
+//                      "kBS", "k^C", "k^V" for the control characters
+// After every token the invariants that hold between any two events are
+// checked, so a script also catches a fault that a later key would hide.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "number/PNumber.h"
+#include "number/Utf8.h"
+#include "tests/FakeView.h"
+
+namespace pcalc {
+
+// Texts print between brackets so that blanks show; values print exactly.
+inline void PrintTo(const TPNumber& n, std::ostream* os) {
+  std::ostringstream value;
+  value.precision(17);
+  value << n.Value;
+  *os << "{[" << n.Text.str() << "] " << value.str() << (std::signbit(n.Value) ? " (neg)" : "")
+      << " base " << int{n.Base} << " count " << int{n.FracDigits} << "}";
+}
+
+// Equal field by field, the value by its bits, so that -0 and 0 differ.
+inline bool SameNumber(const TPNumber& a, const TPNumber& b) {
+  return a.Text == b.Text && std::memcmp(&a.Value, &b.Value, sizeof(double)) == 0 &&
+         a.Base == b.Base && a.FracDigits == b.FracDigits;
+}
+
+namespace testing {
+
+// Everything the calculator and its window hold, for whole-state comparisons.
+struct Snapshot {
+  TPNumber current, operand, memory;
+  bool entryStarted = false, memoryEmpty = false;
+  int pendingOp = 0, savedOp = 0;
+  std::string display, memoryIndicator, baseIndicator;
+  int slider = 0;
+  std::array<bool, 16> digitEnabled{};
+  bool pointEnabled = false, integerChecked = false, fractionChecked = false;
+  std::optional<std::string> clipboard;
+  std::vector<std::string> messages;
+
+  static Snapshot Of(const Rig& r) {
+    const Calculator& c = r.calc;
+    const FakeView& v = r.view;
+    return {c.Current,   c.Operand,      c.Memory,       c.EntryStarted,    c.MemoryEmpty,
+            c.PendingOp, c.SavedOp,      v.display,      v.memoryIndicator, v.baseIndicator,
+            v.slider,    v.digitEnabled, v.pointEnabled, v.integerChecked,  v.fractionChecked,
+            v.clipboard, v.messages};
+  }
+
+  friend bool operator==(const Snapshot& a, const Snapshot& b) {
+    return SameNumber(a.current, b.current) && SameNumber(a.operand, b.operand) &&
+           SameNumber(a.memory, b.memory) && a.entryStarted == b.entryStarted &&
+           a.memoryEmpty == b.memoryEmpty && a.pendingOp == b.pendingOp && a.savedOp == b.savedOp &&
+           a.display == b.display && a.memoryIndicator == b.memoryIndicator &&
+           a.baseIndicator == b.baseIndicator && a.slider == b.slider &&
+           a.digitEnabled == b.digitEnabled && a.pointEnabled == b.pointEnabled &&
+           a.integerChecked == b.integerChecked && a.fractionChecked == b.fractionChecked &&
+           a.clipboard == b.clipboard && a.messages == b.messages;
+  }
+
+  friend void PrintTo(const Snapshot& s, std::ostream* os) {
+    *os << "\n  Current ";
+    PrintTo(s.current, os);
+    *os << "\n  Operand ";
+    PrintTo(s.operand, os);
+    *os << "\n  Memory  ";
+    PrintTo(s.memory, os);
+    *os << "\n  entry " << s.entryStarted << " memoryEmpty " << s.memoryEmpty << " pending "
+        << s.pendingOp << " saved " << s.savedOp << "\n  display [" << s.display << "] indicator ["
+        << s.memoryIndicator << "] base [" << s.baseIndicator << "] slider " << s.slider
+        << "\n  keys ";
+    for (bool e : s.digitEnabled)
+      *os << (e ? '1' : '0');
+    *os << " point " << s.pointEnabled << " N7 " << s.integerChecked << " N8 " << s.fractionChecked
+        << "\n  clipboard " << (s.clipboard ? "[" + *s.clipboard + "]" : std::string("none"))
+        << " messages " << s.messages.size();
+    for (const auto& m : s.messages)
+      *os << " [" << m << "]";
+  }
+};
+
+inline bool IsZeroValue(double v) {
+  return !(v < 0.0 || v > 0.0);
+}
+
+// The invariants that hold between any two events.
+inline void CheckInvariants(const Rig& r) {
+  const Calculator& c = r.calc;
+  const FakeView& v = r.view;
+  EXPECT_EQ(c.Current.Base, v.slider) << "Current.Base follows the slider";
+  EXPECT_EQ(v.baseIndicator, std::to_string(v.slider));
+  for (int d = 2; d < 16; ++d) {
+    EXPECT_EQ(v.digitEnabled[d], d < v.slider) << "digit key " << d;
+  }
+  EXPECT_TRUE(v.digitEnabled[0] && v.digitEnabled[1]);
+  EXPECT_EQ(c.MemoryEmpty, v.memoryIndicator.empty());
+  if (!v.memoryIndicator.empty()) {
+    EXPECT_EQ(v.memoryIndicator, "M");
+  }
+  if (c.MemoryEmpty) {
+    EXPECT_TRUE(IsZeroValue(c.Memory.Value)) << "an empty memory holds 0";
+  } else {
+    EXPECT_FALSE(IsZeroValue(c.Memory.Value)) << "a memory shown as held is not zero";
+  }
+  EXPECT_FALSE(v.display.empty());
+  EXPECT_TRUE(utf8::IsValid(v.display));
+  EXPECT_TRUE(utf8::IsValid(c.Current.Text.str()));
+  EXPECT_LE(utf8::Length(c.Current.Text.str()), NumberText::kCapacity);
+  EXPECT_LE(c.PendingOp, 6);
+  EXPECT_LE(c.SavedOp, 6);
+  EXPECT_EQ(v.pointEnabled, v.fractionChecked);
+  EXPECT_NE(v.integerChecked, v.fractionChecked);
+}
+
+inline void Type(Rig& r, unsigned char code) {
+  unsigned char key = code;
+  r.calc.FormKeyPress(key);
+}
+
+inline void ClickDigit(Rig& r, char ch) {
+  const int d = DigitValue(static_cast<unsigned char>(ch));
+  ASSERT_GE(d, 0) << "not a digit key: " << ch;
+  // A disabled key cannot be clicked, so a script that does is wrong.
+  ASSERT_TRUE(r.view.digitEnabled[d]) << "digit key " << ch << " is disabled";
+  Calculator& c = r.calc;
+  using Click = void (Calculator::*)();
+  static constexpr Click kKeys[16] = {
+      &Calculator::BitBtn0Click,  &Calculator::BitBtn1Click,  &Calculator::BitBtn2Click,
+      &Calculator::BitBtn3Click,  &Calculator::BitBtn4Click,  &Calculator::BitBtn5Click,
+      &Calculator::BitBtn6Click,  &Calculator::BitBtn7Click,  &Calculator::BitBtn8Click,
+      &Calculator::BitBtn9Click,  &Calculator::BitBtn10Click, &Calculator::BitBtn11Click,
+      &Calculator::BitBtn12Click, &Calculator::BitBtn13Click, &Calculator::BitBtn14Click,
+      &Calculator::BitBtn15Click};
+  (c.*kKeys[d])();
+}
+
+inline void RunToken(Rig& r, std::string_view t) {
+  Calculator& c = r.calc;
+  if (t == "C") return c.BitBtn29Click();
+  if (t == "CE") return c.BitBtn28Click();
+  if (t == "BS") return c.BitBtn32Click();
+  if (t == "+/-") return c.BitBtn24Click();
+  if (t == "=") return c.BitBtn25Click();
+  if (t == "+") return c.BitBtn26Click();
+  if (t == "-") return c.BitBtn19Click();
+  if (t == "*") return c.BitBtn20Click();
+  if (t == "/") return c.BitBtn21Click();
+  if (t == "Sqr") return c.BitBtn30Click();
+  if (t == "1/x") return c.BitBtn31Click();
+  if (t == "MC") return c.BitBtn18Click();
+  if (t == "MR") return c.BitBtn17Click();
+  if (t == "MS") return c.BitBtn16Click();
+  if (t == "M+") return c.BitBtn22Click();
+  if (t == "int") return c.N7Click();
+  if (t == "frac") return c.N8Click();
+  if (t == "copy") return c.N2Click();
+  if (t == "paste") return c.N3Click();
+  if (t == "kEnter") return Type(r, 13);
+  if (t == "kEsc") return Type(r, 27);
+  if (t == "kBS") return Type(r, 8);
+  if (t == "k^C") return Type(r, 3);
+  if (t == "k^V") return Type(r, 22);
+  if (t.size() == 2 && t[0] == 'k') return Type(r, static_cast<unsigned char>(t[1]));
+  if (t.size() > 1 && t[0] == 'r' && t[1] >= '0' && t[1] <= '9') {
+    return r.view.MoveSlider(std::stoi(std::string(t.substr(1))));
+  }
+  if (t.front() == '#') t.remove_prefix(1);
+  ASSERT_FALSE(t.empty());
+  for (char ch : t) {
+    if (ch == '.') {
+      c.BitBtn27Click();
+    } else {
+      ClickDigit(r, ch);
+    }
+  }
+}
+
+inline void RunScript(Rig& r, std::string_view script) {
+  std::size_t i = 0;
+  while (i < script.size()) {
+    if (script[i] == ' ') {
+      ++i;
+      continue;
+    }
+    const std::size_t end = std::min(script.find(' ', i), script.size());
+    const std::string_view token = script.substr(i, end - i);
+    SCOPED_TRACE("after key " + std::string(token));
+    RunToken(r, token);
+    CheckInvariants(r);
+    i = end;
+  }
+}
+
+// The memory register's four fields.
+struct MemoryRecord {
+  const char* text;
+  double value;
+  int base;
+  int count;
+};
+
+// One script and what must hold after it. Fields after `count` are checked
+// only where a case gives them, except the messages, the memory indicator and
+// the two operation codes, which are always checked.
+struct SequenceCase {
+  const char* name;
+  int radix = 10;  // the slider is moved here before the keys
+  const char* keys = "";
+  const char* display = "";
+  double value = 0;  // Current.Value, sign of zero included
+  int count = 0;     // Current.FracDigits
+  std::vector<std::string_view> messages = {};
+  const char* text = nullptr;                // Current.Text, where it differs from the display
+  const char* memory = "";                   // the memory indicator
+  std::optional<bool> entry = std::nullopt;  // EntryStarted
+  int pending = 0;
+  int saved = 0;
+  std::optional<double> operand = std::nullopt;  // Operand.Value
+  std::optional<MemoryRecord> mem = std::nullopt;
+  int base = 0;                     // the radix at the end, where the keys change it
+  const char* clipboard = nullptr;  // on the clipboard before the keys
+};
+
+inline void PrintTo(const SequenceCase& c, std::ostream* os) {
+  *os << c.name << " (radix " << c.radix << ": " << c.keys << ")";
+}
+
+inline std::string CaseName(const ::testing::TestParamInfo<SequenceCase>& info) {
+  return info.param.name;
+}
+
+// The runner lives in engine_sequence_test.cpp; each engine test file
+// instantiates it with its own table.
+class KeySequence : public ::testing::TestWithParam<SequenceCase> {};
+
+// The message texts, written out here rather than taken from the engine, so
+// that a wrong character in the engine's copy shows.
+inline constexpr std::string_view kMsgMagnitude = "Превышение разрядности обрабатываемых чисел";
+inline constexpr std::string_view kMsgDigits = "Превышение разрядности целой части числа";
+inline constexpr std::string_view kMsgDivide = "Деление на 0!";
+
+}  // namespace testing
+}  // namespace pcalc
