@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The libFuzzer targets (clang, ASan + UBSan, the core instrumented too), each
+# run for a bounded time from a copy of the seed corpus; any crash, leak,
+# timeout or broken invariant fails the stage. FUZZ_SECONDS sets the time,
+# FUZZ_BUILD_DIR the build directory.
+set -euo pipefail
+seconds=${FUZZ_SECONDS:-60}
+build=${FUZZ_BUILD_DIR:-$ROOT/build/fuzz}
+targets=(text_to_value value_to_text session)
+
+CC=clang CXX=clang++ cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DPCALC_WERROR=ON -DPCALC_BUILD_FUZZ=ON -DPCALC_BUILD_TESTS=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON
+cmake --build "$build" -j "$JOBS" --target "${targets[@]/#/fuzz_}"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+# The targets run side by side: a minute of wall time, whatever the core count.
+pids=()
+for t in "${targets[@]}"; do
+  mkdir -p "$work/$t/corpus" "$work/$t/found"
+  cp "$ROOT/fuzz/corpus/$t/"* "$work/$t/corpus/"
+  "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=25 -print_final_stats=1 \
+    -artifact_prefix="$work/$t/found/" "$work/$t/corpus" >"$work/$t/log" 2>&1 &
+  pids+=($!)
+done
+
+failed=0
+for i in "${!targets[@]}"; do
+  t=${targets[$i]}
+  if wait "${pids[$i]}"; then
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$t/log")
+    echo "fuzz_$t: ${runs:-?} runs in $seconds s, no failure"
+  else
+    failed=1
+    echo "fuzz_$t FAILED; the end of its log:" >&2
+    grep -v -E '^#[0-9]+ +(NEW|REDUCE|pulse)' "$work/$t/log" | tail -n 60 >&2
+    for f in "$work/$t/found/"*; do
+      [[ -e $f ]] || continue
+      echo "input $(basename "$f") (base64): $(base64 -w0 "$f")" >&2
+    done
+  fi
+done
+exit "$failed"
