@@ -10,6 +10,7 @@
 
 #include "engine/Messages.h"
 #include "fuzz/Check.h"
+#include "fuzz/WellFormed.h"
 #include "number/Utf8.h"
 #include "tests/FakeView.h"
 
@@ -102,7 +103,8 @@ bool IsMessage(std::string_view m) {
 
 template <class Describe>
 void CheckText(const pcalc::NumberText& text, const char* which, const Describe& where) {
-  PCALC_FUZZ_CHECK(utf8::IsValid(text.str()), which, where() + " text " + Quote(text.str()));
+  PCALC_FUZZ_CHECK(pcalc::fuzz::WellFormed(text.str()), which,
+                   where() + " text " + Quote(text.str()));
   PCALC_FUZZ_CHECK(utf8::Length(text.str()) <= pcalc::NumberText::kCapacity, which,
                    where() + " text " + Quote(text.str()));
 }
@@ -117,12 +119,7 @@ void CheckState(const Rig& rig, std::size_t messagesBefore, const std::string& w
   };
 
   PCALC_FUZZ_CHECK(!v.display.empty(), "the display is never empty", state());
-  // A long display is rescanned only when it changed.
-  static std::string lastValid;
-  if (v.display != lastValid) {
-    PCALC_FUZZ_CHECK(utf8::IsValid(v.display), "the display is valid UTF-8", state());
-    lastValid = v.display;
-  }
+  PCALC_FUZZ_CHECK(pcalc::fuzz::WellFormed(v.display), "the display is valid UTF-8", state());
   CheckText(c.Current.Text, "Current.Text: at most 17 characters of valid UTF-8", state);
   CheckText(c.Operand.Text, "Operand.Text: at most 17 characters of valid UTF-8", state);
   CheckText(c.Memory.Text, "Memory.Text: at most 17 characters of valid UTF-8", state);
@@ -174,6 +171,7 @@ void CheckState(const Rig& rig, std::size_t messagesBefore, const std::string& w
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Input in(data, size);
   Rig rig;
+  std::size_t longBudget = std::size_t{1} << 20;
   CheckState(rig, 0, "after start-up");
   for (std::size_t step = 0; !in.empty(); ++step) {
     const unsigned action = in.Byte() % kActionCount;
@@ -237,11 +235,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           rig.calc.N3Click();
           break;
         case kPasteLong: {
-          // 1 byte to 1 MiB and a little more, mostly within 4 KiB,
-          // as a megabyte costs milliseconds under the sanitizers.
+          // 1 byte to 1 MiB and a little more, mostly within 4 KiB. A megabyte
+          // costs a tenth of a second under the sanitizers, so one session
+          // pastes at most about that much in long texts.
           const unsigned scale = in.Byte();
-          const unsigned exponent = scale < 248 ? scale % 13 : 13 + scale % 8;
+          unsigned exponent = scale < 248 ? scale % 13 : 13 + scale % 8;
+          if ((std::size_t{1} << exponent) > longBudget) exponent = scale % 13;
           const std::size_t length = (std::size_t{1} << exponent) + in.Byte();
+          longBudget -= std::min(longBudget, length);
           std::string pattern = in.Bytes(1 + in.Byte() % 16);
           if (pattern.empty()) pattern = "1";
           std::string text = pattern;

@@ -17,12 +17,17 @@ trap 'rm -rf "$work"' EXIT
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
+# Longer inputs than these only repeat what is ignored: 17 characters of up to
+# 4 bytes after radix and count; radix and count after 8 bytes of value.
+declare -A max_len=([text_to_value]=72 [value_to_text]=10 [session]=4096)
+
 # The targets run side by side: a minute of wall time, whatever the core count.
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$work/$t/corpus" "$work/$t/found"
   cp "$ROOT/fuzz/corpus/$t/"* "$work/$t/corpus/"
-  "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=25 -print_final_stats=1 \
+  "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len="${max_len[$t]}" -timeout=25 \
+    -print_final_stats=1 \
     -artifact_prefix="$work/$t/found/" "$work/$t/corpus" >"$work/$t/log" 2>&1 &
   pids+=($!)
 done
