@@ -49,13 +49,12 @@ double TextToValue(const TPNumber& number) {
   if (point == std::string_view::npos) intEnd = utf8::DropLast(text).size();
   double sum = 0;
   if (intEnd > firstEnd) {
-    extended::Ext power = 1;
+    unsigned weight = 0;
     std::size_t i = intEnd;
     while (i > firstEnd) {
       --i;
       while (i > firstEnd && utf8::IsContinuation(text[i])) --i;
-      sum = extended::AddTerm(sum, power, FaceValue(text[i]));
-      power *= base;
+      sum = extended::AddTerm(sum, extended::Power(base, weight++), FaceValue(text[i]));
     }
   }
 
@@ -63,10 +62,8 @@ double TextToValue(const TPNumber& number) {
   // that is not a digit counts 0 here as in the integer part.
   if (point != std::string_view::npos) {
     unsigned read = 0;
-    extended::Ext scale = 1;
     for (std::size_t i = point + 1; i < text.size() && read < number.FracDigits; ++read) {
-      scale *= base;
-      sum = extended::AddTerm(sum, 1 / scale, FaceValue(text[i]));
+      sum = extended::AddTerm(sum, extended::InversePower(base, read + 1), FaceValue(text[i]));
       ++i;
       while (i < text.size() && utf8::IsContinuation(text[i])) ++i;
     }
