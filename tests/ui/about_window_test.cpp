@@ -1,0 +1,192 @@
+// The about window, opened and closed as a user does it, and the
+// main window's shortcuts while an about window is active.
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+
+#include "WindowTesting.h"
+#include "ui/About.h"
+
+using pcalc::ui::TForm1;
+using pcalc::ui::TForm2;
+using namespace pcalc::ui::testing;
+
+namespace {
+
+const QStringList kLines = {
+    "Курсовая работа по дисциплине «Современные технологии ",
+    "программирования»",
+    "8 семестр",
+    "  на тему",
+    "Проектирование и реализация программ  в технологии \"абстрактных ",
+    "типов данных\"",
+    "",
+    "Вариант 4.",
+    "",
+    "Тип числа - действительное в системе счисления с основанием от 2 до 16",
+    "",
+    "Прецеденты 1-5",
+    "",
+    "Операнды могут браться из памяти и из буфера",
+    "",
+    "История - нет",
+    "",
+    "Настройки - да",
+    "",
+    "",
+    "Разработал: ____________",
+    "группа: _____________",
+    "",
+    "Проверил: ____________",
+};
+
+// F1 in whatever window is active; returns the about window it opened.
+TForm2* PressF1(TForm1& form) {
+  if (QApplication::activeWindow() == nullptr) {
+    // The offscreen platform activates nothing when a window closes; a window
+    // manager would activate another window of the program.
+    form.activateWindow();
+    if (!QTest::qWaitFor([] { return QApplication::activeWindow() != nullptr; }))
+      qWarning("the main window did not become active again");
+  }
+  QWidget* active = QApplication::activeWindow();
+  TForm2* before = form.Form2();
+  Press(*active, Qt::Key_F1);
+  TForm2* opened = form.Form2();
+  if (opened == nullptr || opened == before) return nullptr;
+  // qWaitForWindowActive would not wait: a window transient for the active
+  // one counts as active to it.
+  if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == opened; }))
+    qWarning("the about window did not become active");
+  return opened;
+}
+
+}  // namespace
+
+class AboutWindowTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void cleanup() { QGuiApplication::clipboard()->clear(); }
+
+  void opensWithItsDesign() {
+    auto form = OpenForm();
+    TForm2* about = PressF1(*form);
+    QVERIFY(about != nullptr);
+    QCOMPARE(about->windowTitle(), QStringLiteral("О программе"));
+    QVERIFY(about->isWindow());
+    QVERIFY(!about->isModal());
+    QVERIFY(about->testAttribute(Qt::WA_DeleteOnClose));
+    QCOMPARE(about->frameGeometry().topLeft(), QPoint(192, 122));
+    QCOMPARE(about->frameGeometry().size(), QSize(413, 414));  // no frame offscreen
+    QCOMPARE(about->Memo1->geometry(), QRect(0, 0, 393, 329));
+    QCOMPARE(about->Button1->geometry(), QRect(160, 344, 75, 25));
+    QCOMPARE(about->Button1->text(), QStringLiteral("OK;)"));
+    QVERIFY(!about->Button1->isDefault());
+    QVERIFY(!about->Button1->autoDefault());
+    QCOMPARE(about->Memo1->font().pixelSize(), 11);
+    QVERIFY(!about->Memo1->isReadOnly());
+    QCOMPARE(about->Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(about->Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(about->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(about->Memo1->document()->blockCount(), 24);
+    QCOMPARE(about->Memo1->toPlainText().split(QLatin1Char('\n')), kLines);
+    QCOMPARE(QApplication::focusWidget(), about->Memo1);
+    Press(*about, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), about->Button1);
+    // The calculator is untouched and still usable (modeless).
+    QCOMPARE(form->DisplayText(), std::string(" 0 "));
+    ClickKeys(*form, {4});
+    QCOMPARE(form->DisplayText(), std::string(" 4 "));
+  }
+
+  void typingGoesToTheMemo() {
+    auto form = OpenForm();
+    TForm2* about = PressF1(*form);
+    QVERIFY(about != nullptr);
+    about->Memo1->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(about->Memo1, QStringLiteral("12+3"));
+    QTest::keyClick(about->Memo1, Qt::Key_Return);
+    QTest::keyClick(about->Memo1, Qt::Key_Escape);
+    QVERIFY(about->Memo1->toPlainText().startsWith(QStringLiteral("12+3\nКурсовая")));
+    QCOMPARE(form->DisplayText(), std::string(" 0 "));
+    // The edit lives only in that window: the next one has the text as designed.
+    TForm2* next = PressF1(*form);
+    QVERIFY(next != nullptr);
+    QCOMPARE(next->Memo1->toPlainText().split(QLatin1Char('\n')), kLines);
+  }
+
+  // Ctrl+C, Ctrl+V and F1 belong to the calculator even while the memo of an
+  // about window has the focus.
+  void shortcutsWhileAboutIsActive() {
+    auto form = OpenForm();
+    Type(*form, "42");
+    TForm2* about = PressF1(*form);
+    QVERIFY(about != nullptr);
+    QCOMPARE(QApplication::focusWidget(), about->Memo1);
+    about->Memo1->selectAll();
+    QTest::keyClick(about->Memo1, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral(" 42 "));
+    QGuiApplication::clipboard()->setText(QStringLiteral(" 17 "));
+    QTest::keyClick(about->Memo1, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(form->DisplayText(), std::string(" 17 "));
+    QCOMPARE(about->Memo1->toPlainText().split(QLatin1Char('\n')), kLines);
+    TForm2* second = PressF1(*form);
+    QVERIFY(second != nullptr);
+    QVERIFY(second != about);
+  }
+
+  void twoAboutWindows() {
+    auto form = OpenForm();
+    QPointer<TForm2> first = PressF1(*form);
+    QPointer<TForm2> second = PressF1(*form);
+    QVERIFY(first && second && first != second);
+    QCOMPARE(form->Form2(), second.data());
+    QCOMPARE(first->frameGeometry(), second->frameGeometry());
+    QCOMPARE(QApplication::activeWindow(), second.data());  // the newer on top
+    QTest::mouseClick(first->Button1, Qt::LeftButton);
+    QTRY_VERIFY(first.isNull());  // closed and freed
+    QVERIFY(second && second->isVisible());
+    Type(*form, "5");
+    QCOMPARE(form->DisplayText(), std::string(" 5 "));
+    second->Button1->setFocus();
+    QTest::keyClick(second->Button1, Qt::Key_Return);  // Enter presses the focused button
+    QTRY_VERIFY(second.isNull());
+    QCOMPARE(form->Form2(), nullptr);
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->DisplayText(), std::string(" 5 "));
+    // The title bar's close button closes only that window too.
+    QPointer<TForm2> third = PressF1(*form);
+    QVERIFY(third);
+    third->close();
+    QTRY_VERIFY(third.isNull());
+    QVERIFY(form->isVisible());
+  }
+
+  // Closing the main window ends the event loop at once, about windows open
+  // or not; they go with the main window.
+  void closingTheMainWindowEndsTheProgram() {
+    auto form = OpenForm();
+    QPointer<TForm2> about = PressF1(*form);
+    QVERIFY(about);
+    bool quitting = false;
+    const QMetaObject::Connection watch =
+        connect(qApp, &QCoreApplication::aboutToQuit, this, [&] { quitting = true; });
+    QTimer::singleShot(0, form.get(), [&] { form->close(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(5000);
+    const int status = QApplication::exec();
+    disconnect(watch);
+    QCOMPARE(status, 0);
+    QVERIFY(quitting);
+    QVERIFY(about.isNull() || !about->isVisible());
+    form.reset();
+    QVERIFY(about.isNull());
+  }
+};
+
+QTEST_MAIN(AboutWindowTest)
+#include "about_window_test.moc"

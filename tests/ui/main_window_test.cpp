@@ -1,0 +1,576 @@
+// The main window driven as a user drives it: key and mouse events on the real
+// TForm1 under the offscreen platform.
+#include <QAccessible>
+#include <QAction>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+
+#include "WindowTesting.h"
+
+using pcalc::ui::TForm1;
+using namespace pcalc::ui::testing;
+
+namespace {
+
+QString Shown(const TForm1& form) {
+  return QString::fromStdString(form.DisplayText());
+}
+
+QString Caption(const TForm1& form, const char* name) {
+  return QString::fromStdString(Static(form, name)->Caption());
+}
+
+QAction* Item(const TForm1& form, const char* name) {
+  return form.findChild<QAction*>(QLatin1String(name));
+}
+
+QSlider* Slider(const TForm1& form) {
+  return form.findChild<QSlider*>("TrackBar1");
+}
+
+// Where the style puts a part of the slider.
+QRect SliderPart(const QSlider& slider, QStyle::SubControl part) {
+  QStyleOptionSlider option;
+  option.initFrom(&slider);
+  option.subControls = QStyle::SC_All;
+  option.orientation = slider.orientation();
+  option.minimum = slider.minimum();
+  option.maximum = slider.maximum();
+  option.sliderPosition = slider.sliderPosition();
+  option.sliderValue = slider.value();
+  option.singleStep = slider.singleStep();
+  option.pageStep = slider.pageStep();
+  option.tickPosition = slider.tickPosition();
+  option.tickInterval = slider.tickInterval();
+  return slider.style()->subControlRect(QStyle::CC_Slider, &option, part, &slider);
+}
+
+QString FocusName(const TForm1& form) {
+  return form.focusWidget() != nullptr ? form.focusWidget()->objectName() : QString();
+}
+
+// A menu item chosen with the mouse: the menu bar title, then the item.
+void ChooseMenuItem(TForm1& form, const char* menuName, const char* itemName) {
+  auto* bar = form.findChild<QMenuBar*>("MainMenu1");
+  auto* menu = form.findChild<QMenu*>(QLatin1String(menuName));
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+  QTRY_VERIFY(menu->isVisible());
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(Item(form, itemName)).center());
+  QTRY_VERIFY(!menu->isVisible());
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void cleanup() { QGuiApplication::clipboard()->clear(); }
+
+  void startUp() {
+    auto form = OpenForm();
+    QCOMPARE(form->windowTitle(), QStringLiteral("Интерфейс р-ичного калькулятора"));
+    QCOMPARE(form->frameGeometry().topLeft(), QPoint(192, 122));
+    QCOMPARE(form->centralWidget()->size(), QSize(198, 292));
+    QCOMPARE(form->centralWidget()->y(), form->menuBar()->height());
+    QCOMPARE(form->minimumSize(), form->maximumSize());  // not resizable
+    QCOMPARE(Shown(*form), QStringLiteral(" 0 "));
+    QCOMPARE(Caption(*form, "StaticText2"), QString());
+    QCOMPARE(Caption(*form, "StaticText3"), QStringLiteral("10"));
+    QVERIFY(Static(*form, "StaticText1")->ShownText() == " 0 ");
+    QCOMPARE(Slider(*form)->value(), 10);
+    QCOMPARE(Slider(*form)->minimum(), 2);
+    QCOMPARE(Slider(*form)->maximum(), 16);
+    QCOMPARE(Slider(*form)->pageStep(), 1);
+    QCOMPARE(Slider(*form)->singleStep(), 1);
+    QCOMPARE(Slider(*form)->tickPosition(), QSlider::TicksBelow);
+    QCOMPARE(Slider(*form)->tickInterval(), 1);
+    for (int n = 0; n <= 32; ++n) {
+      if (n == 23) {
+        QCOMPARE(Key(*form, n), nullptr);
+        continue;
+      }
+      QVERIFY2(Key(*form, n) != nullptr, qPrintable(QString::number(n)));
+      QCOMPARE(Key(*form, n)->isEnabled(), n < 10 || n > 15);
+      QVERIFY(!Key(*form, n)->autoDefault());
+      QVERIFY(!Key(*form, n)->accessibleName().isEmpty());
+    }
+    QVERIFY(Item(*form, "N8")->isCheckable() && Item(*form, "N8")->isChecked());
+    QVERIFY(Item(*form, "N7")->isCheckable() && !Item(*form, "N7")->isChecked());
+    QCOMPARE(Item(*form, "N2")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    QCOMPARE(Item(*form, "N3")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
+    QCOMPARE(Item(*form, "N6")->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(FocusName(*form), QStringLiteral("BitBtn25"));
+    // Building the window ran no slider change (it would finish the entry).
+    QVERIFY(form->Engine().EntryStarted);
+    // Enter presses "=", which changes nothing.
+    Press(*form, Qt::Key_Return);
+    QCOMPARE(Shown(*form), QStringLiteral(" 0 "));
+    QCOMPARE(form->Engine().PendingOp, 0);
+  }
+
+  void menu() {
+    auto form = OpenForm();
+    auto* bar = form->findChild<QMenuBar*>("MainMenu1");
+    QVERIFY(bar != nullptr);
+    QStringList titles;
+    for (QAction* a : bar->actions())
+      titles << a->text();
+    QCOMPARE(titles, (QStringList{"Правка", "Настройка", "Справка"}));
+    const auto texts = [&](const char* menu) {
+      QStringList list;
+      for (QAction* a : form->findChild<QMenu*>(QLatin1String(menu))->actions())
+        list << a->text();
+      return list;
+    };
+    QCOMPARE(texts("N1"), (QStringList{"Копировать", "Вставить"}));
+    QCOMPARE(texts("N4"), (QStringList{"Целые", "Дробные"}));
+    QCOMPARE(texts("N5"), (QStringList{"О программе"}));
+    QCOMPARE(Item(*form, "N7")->actionGroup(), nullptr);
+  }
+
+  // Every control where the design table puts it, with its caption,
+  // colour and hint.
+  void controls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("red");
+    QTest::addColumn<QString>("toolTip");
+    const auto row = [](const char* name, QRect g, const char* caption, bool red,
+                        const char* tip = "") {
+      QTest::newRow(name) << QString::fromUtf8(name) << g << QString::fromUtf8(caption) << red
+                          << QString::fromUtf8(tip);
+    };
+    row("StaticText2", {8, 0, 25, 25}, "", false);
+    row("StaticText1", {36, 0, 157, 25}, " 0 ", false);
+    row("BitBtn32", {0, 40, 81, 33}, "BackSpace", true, "Удалисть последний символ");
+    row("BitBtn28", {88, 40, 49, 33}, "CE", true, "Заменить отобажаемое число нулевым значением");
+    row("BitBtn29", {144, 40, 49, 33}, "C", true, "Очистить");
+    row("BitBtn18", {0, 80, 33, 33}, "MC", true, "Очистить память");
+    row("BitBtn7", {40, 80, 33, 33}, "7", false);
+    row("BitBtn8", {72, 80, 33, 33}, "8", false);
+    row("BitBtn9", {104, 80, 33, 33}, "9", false);
+    row("BitBtn21", {136, 80, 33, 33}, "/", true);
+    row("BitBtn30", {168, 80, 25, 33}, "Sqr", false, "Квадрат числа");
+    row("BitBtn17", {0, 112, 33, 33}, "MR", true, "Читать память");
+    row("BitBtn4", {40, 112, 33, 33}, "4", false);
+    row("BitBtn5", {72, 112, 33, 33}, "5", false);
+    row("BitBtn6", {104, 112, 33, 33}, "6", false);
+    row("BitBtn20", {136, 112, 33, 33}, "*", true);
+    row("BitBtn31", {168, 112, 25, 33}, "1/x", false);
+    row("BitBtn16", {0, 144, 33, 33}, "MS", true, "Установить значение памяти");
+    row("BitBtn1", {40, 144, 33, 33}, "1", false);
+    row("BitBtn2", {72, 144, 33, 33}, "2", false);
+    row("BitBtn3", {104, 144, 33, 33}, "3", false);
+    row("BitBtn19", {136, 144, 33, 33}, "---", true);
+    row("BitBtn25", {168, 144, 25, 65}, "=", true);
+    row("BitBtn22", {0, 176, 33, 33}, "\u041C+", true, "Просуммировать со значением памяти");
+    row("BitBtn0", {40, 176, 33, 33}, "0", false);
+    row("BitBtn24", {72, 176, 33, 33}, "+/-", false, "Знак числа");
+    row("BitBtn27", {104, 176, 33, 33}, ".", false);
+    row("BitBtn26", {136, 176, 33, 33}, "+", true);
+    row("BitBtn10", {0, 216, 33, 33}, "A", false, "A=10");
+    row("BitBtn11", {32, 216, 33, 33}, "B", false, "B=11");
+    row("BitBtn12", {64, 216, 33, 33}, "C", false, "C=12");
+    row("BitBtn13", {96, 216, 33, 33}, "D", false, "D=13");
+    row("BitBtn14", {128, 216, 33, 33}, "E", false, "E=14");
+    row("BitBtn15", {160, 216, 33, 33}, "F", false, "F=15");
+    row("Label1", {0, 256, 56, 13}, "Основание", false);
+    row("TrackBar1", {56, 256, 137, 33}, "", false);
+    row("StaticText3", {8, 272, 25, 17}, "10", false);
+  }
+
+  void controls() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+    QFETCH(bool, red);
+    QFETCH(QString, toolTip);
+    auto form = OpenForm();
+    auto* w = form->findChild<QWidget*>(name);
+    QVERIFY(w != nullptr);
+    QCOMPARE(w->parentWidget(), form->centralWidget());
+    QCOMPARE(w->geometry(), geometry);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->toolTip(), toolTip);
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+      QCOMPARE(b->text(), caption);
+      QCOMPARE(b->font().pixelSize(), 11);
+      QCOMPARE(b->palette().color(QPalette::Active, QPalette::ButtonText) == QColor(Qt::red), red);
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+      QCOMPARE(l->text(), caption);
+      QCOMPARE(l->textFormat(), Qt::PlainText);
+    } else if (auto* t = qobject_cast<pcalc::ui::TStaticText*>(w)) {
+      QCOMPARE(QString::fromStdString(t->Caption()), caption);
+      QCOMPARE(t->focusPolicy(), Qt::NoFocus);
+      QVERIFY(!t->accessibleName().isEmpty());
+    }
+  }
+
+  void staticTexts() {
+    auto form = OpenForm();
+    auto* display = Static(*form, "StaticText1");
+    auto* memory = Static(*form, "StaticText2");
+    auto* base = Static(*form, "StaticText3");
+    QCOMPARE(display->font().pixelSize(), 16);
+    QCOMPARE(memory->font().pixelSize(), 19);
+    QCOMPARE(base->font().pixelSize(), 11);
+    QCOMPARE(display->frameStyle(), QFrame::Panel | QFrame::Sunken);
+    QCOMPARE(memory->frameStyle(), QFrame::Panel | QFrame::Sunken);
+    QCOMPARE(base->frameStyle(), QFrame::Box | QFrame::Plain);
+    QCOMPARE(display->backgroundRole(), QPalette::Light);
+    QVERIFY(display->autoFillBackground() && memory->autoFillBackground());
+    QVERIFY(!base->autoFillBackground());
+    // Hidden hints: never a tool tip, only a description for assistive tools.
+    QCOMPARE(display->accessibleDescription(), QStringLiteral("Отображает строку р-ичного числа"));
+    QCOMPARE(memory->accessibleDescription(), QStringLiteral("Отображает состояние памяти"));
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(display);
+    QVERIFY(shown != nullptr);
+    QCOMPARE(shown->role(), QAccessible::StaticText);
+    QCOMPARE(shown->text(QAccessible::Name), display->accessibleName());
+    QCOMPARE(shown->text(QAccessible::Value), QStringLiteral(" 0 "));
+  }
+
+  void tabOrder() {
+    auto form = OpenForm();
+    const QStringList expected = {"BitBtn25", "BitBtn8",  "BitBtn9",  "BitBtn4",  "BitBtn5",
+                                  "BitBtn6",  "BitBtn3",  "BitBtn2",  "BitBtn1",  "BitBtn0",
+                                  "BitBtn7",  "BitBtn22", "BitBtn16", "BitBtn17", "BitBtn18",
+                                  "BitBtn19", "BitBtn20", "BitBtn21", "BitBtn24", "BitBtn26",
+                                  "BitBtn27", "BitBtn28", "BitBtn29", "BitBtn30", "BitBtn31",
+                                  "BitBtn32", "TrackBar1"};  // A to F are greyed: skipped
+    QStringList forward;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+      forward << FocusName(*form);
+      Press(*form, Qt::Key_Tab);
+    }
+    QCOMPARE(forward, expected);
+    QCOMPARE(FocusName(*form), QStringLiteral("BitBtn25"));  // round again
+    Press(*form, Qt::Key_Backtab);
+    QCOMPARE(FocusName(*form), QStringLiteral("TrackBar1"));
+    // In radix 16 the letter keys are tab stops in their places.
+    Press(*form, Qt::Key_End);
+    Press(*form, Qt::Key_Tab);
+    for (int i = 0; i < 11; ++i)
+      Press(*form, Qt::Key_Tab);
+    QCOMPARE(FocusName(*form), QStringLiteral("BitBtn11"));
+  }
+
+  void arrowsMoveFocus() {
+    auto form = OpenForm();
+    Press(*form, Qt::Key_Right);
+    QCOMPARE(FocusName(*form), QStringLiteral("BitBtn8"));
+    Press(*form, Qt::Key_Down);
+    QCOMPARE(FocusName(*form), QStringLiteral("BitBtn9"));
+    Press(*form, Qt::Key_Up);
+    QCOMPARE(FocusName(*form), QStringLiteral("BitBtn8"));
+    Press(*form, Qt::Key_Left);
+    QCOMPARE(FocusName(*form), QStringLiteral("BitBtn25"));
+    QCOMPARE(Shown(*form), QStringLiteral(" 0 "));
+  }
+
+  void sessionOnKeys() {
+    auto form = OpenForm();
+    ClickKeys(*form, {1, 2, 26, 3, 25});  // 12 + 3 =
+    QCOMPARE(Shown(*form), QStringLiteral(" 15 "));
+    ClickKeys(*form, {16});  // MS
+    QCOMPARE(Caption(*form, "StaticText2"), QStringLiteral("M"));
+    ClickKeys(*form, {20, 2, 25});  // * 2 =
+    QCOMPARE(Shown(*form), QStringLiteral(" 30 "));
+    ClickKeys(*form, {22, 28});  // M+ CE
+    QCOMPARE(Shown(*form), QStringLiteral(" 0 "));
+    ClickKeys(*form, {17});  // MR
+    QCOMPARE(Shown(*form), QStringLiteral(" 45 "));
+    ClickKeys(*form, {19, 5, 27, 5, 25});  // --- 5.5 =
+    QCOMPARE(Shown(*form), QStringLiteral(" 39.5"));
+    ClickKeys(*form, {24, 30, 25});  // +/- Sqr =
+    QCOMPARE(Shown(*form), QStringLiteral(" 1560.2"));
+    ClickKeys(*form, {32});  // BackSpace on a result starts a new number
+    QCOMPARE(Shown(*form), QStringLiteral(" 0 "));
+    ClickKeys(*form, {1, 6, 32, 5});  // 16 BackSpace 5
+    QCOMPARE(Shown(*form), QStringLiteral(" 15 "));
+    ClickKeys(*form, {31, 25});  // 1/x =
+    QCOMPARE(Shown(*form), QStringLiteral(" 0 "));
+    QVERIFY(qFuzzyCompare(form->Engine().Current.Value, 1.0 / 15));
+    ClickKeys(*form, {18});  // MC
+    QCOMPARE(Caption(*form, "StaticText2"), QString());
+    ClickKeys(*form, {9, 29});  // 9 C
+    QCOMPARE(Shown(*form), QStringLiteral(" 0 "));
+    ClickKeys(*form, {12});  // the digit C is greyed: a click does nothing
+    QCOMPARE(Shown(*form), QStringLiteral(" 0 "));
+  }
+
+  void sessionOnKeyboard() {
+    auto form = OpenForm();
+    Type(*form, "12+3");
+    Press(*form, Qt::Key_Return);  // the focus is on "=": Enter presses it
+    QCOMPARE(Shown(*form), QStringLiteral(" 15 "));
+    Type(*form, "*4-1");
+    QCOMPARE(Shown(*form), QStringLiteral(" 1 "));
+    Press(*form, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(Shown(*form), QStringLiteral(" 59 "));
+    Type(*form, "/2");
+    Press(*form, Qt::Key_Return);
+    QCOMPARE(Shown(*form), QStringLiteral(" 29 "));
+    Press(*form, Qt::Key_Escape);  // "=" leaves the entry open: start afresh
+    Type(*form, "7.25");
+    QCOMPARE(Shown(*form), QStringLiteral(" 7.25"));
+    Press(*form, Qt::Key_Backspace);
+    QCOMPARE(Shown(*form), QStringLiteral(" 7.2"));
+    // Not digits of radix 10, consumed; the comma is not ours, and the blank
+    // presses the focused "=", which has nothing to do.
+    Type(*form, "a,f ");
+    QCOMPARE(Shown(*form), QStringLiteral(" 7.2"));
+    Press(*form, Qt::Key_Escape);
+    QCOMPARE(Shown(*form), QStringLiteral(" 0 "));
+    // The slider takes no characters: they still reach the calculator, and
+    // Enter there is character 13, "=".
+    Slider(*form)->setFocus();
+    QCOMPARE(FocusName(*form), QStringLiteral("TrackBar1"));
+    Type(*form, "6*7");
+    Press(*form, Qt::Key_Return);
+    QCOMPARE(Shown(*form), QStringLiteral(" 42 "));
+    Press(*form, Qt::Key_Escape);
+    QCOMPARE(Shown(*form), QStringLiteral(" 0 "));
+  }
+
+  void enterPressesTheClickedKey() {
+    auto form = OpenForm();
+    ClickKeys(*form, {7});
+    QCOMPARE(FocusName(*form), QStringLiteral("BitBtn7"));
+    Press(*form, Qt::Key_Return);
+    QCOMPARE(Shown(*form), QStringLiteral(" 77 "));
+    Press(*form, Qt::Key_Space);  // Space presses it too
+    QCOMPARE(Shown(*form), QStringLiteral(" 777 "));
+    Type(*form, "1");  // characters still go to the calculator first
+    QCOMPARE(Shown(*form), QStringLiteral(" 7771 "));
+  }
+
+  void integerMode() {
+    auto form = OpenForm();
+    ChooseMenuItem(*form, "N4", "N7");  // "Целые"
+    QVERIFY(Item(*form, "N7")->isChecked());
+    QVERIFY(!Item(*form, "N8")->isChecked());
+    QVERIFY(!Key(*form, 27)->isEnabled());
+    Type(*form, "3.5");
+    QCOMPARE(Shown(*form), QStringLiteral(" 35 "));
+    ChooseMenuItem(*form, "N4", "N8");  // "Дробные"
+    QVERIFY(!Item(*form, "N7")->isChecked());
+    QVERIFY(Item(*form, "N8")->isChecked());
+    QVERIFY(Key(*form, 27)->isEnabled());
+    Type(*form, ".5");
+    QCOMPARE(Shown(*form), QStringLiteral(" 35.5"));
+  }
+
+  // Each key step of the slider runs TrackBar1Change, also at an end stop:
+  // observable because the change finishes the entry, so the next digit starts
+  // a new number.
+  void sliderKeys() {
+    auto form = OpenForm();
+    QSlider* slider = Slider(*form);
+    slider->setFocus();
+    for (int i = 0; i < 6; ++i)
+      Press(*form, Qt::Key_Right);
+    QCOMPARE(slider->value(), 16);
+    QCOMPARE(Caption(*form, "StaticText3"), QStringLiteral("16"));
+    for (int n = 10; n <= 15; ++n)
+      QVERIFY(Key(*form, n)->isEnabled());
+    Type(*form, "f");
+    QCOMPARE(Shown(*form), QStringLiteral(" F "));
+    Press(*form, Qt::Key_Right);  // at the end stop
+    QCOMPARE(slider->value(), 16);
+    QVERIFY(!form->Engine().EntryStarted);
+    Type(*form, "1");
+    QCOMPARE(Shown(*form), QStringLiteral(" 1 "));
+    Press(*form, Qt::Key_End);  // repeats 16 as well
+    QVERIFY(!form->Engine().EntryStarted);
+    Press(*form, Qt::Key_Home);
+    QCOMPARE(slider->value(), 2);
+    QCOMPARE(Caption(*form, "StaticText3"), QStringLiteral("2"));
+    for (int n = 2; n <= 15; ++n)
+      QVERIFY(!Key(*form, n)->isEnabled());
+    Type(*form, "1");
+    Press(*form, Qt::Key_Left);  // at the other end stop
+    QCOMPARE(slider->value(), 2);
+    QVERIFY(!form->Engine().EntryStarted);
+    // As on the original track bar, Down and Page Down raise the position,
+    // Up and Page Up lower it, one step each.
+    Press(*form, Qt::Key_Down);
+    QCOMPARE(slider->value(), 3);
+    Press(*form, Qt::Key_PageDown);
+    QCOMPARE(slider->value(), 4);
+    Press(*form, Qt::Key_Up);
+    QCOMPARE(slider->value(), 3);
+    Press(*form, Qt::Key_PageUp);
+    QCOMPARE(slider->value(), 2);
+    QCOMPARE(FocusName(*form), QStringLiteral("TrackBar1"));
+    QCOMPARE(Caption(*form, "StaticText3"), QStringLiteral("2"));
+  }
+
+  void sliderMouse() {
+    auto form = OpenForm();
+    QSlider* slider = Slider(*form);
+    Type(*form, "9");
+    // A click on the track right of the handle: one page step up.
+    const QRect groove = SliderPart(*slider, QStyle::SC_SliderGroove);
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(groove.right() - 2, groove.center().y()));
+    QCOMPARE(slider->value(), 11);
+    QCOMPARE(Caption(*form, "StaticText3"), QStringLiteral("11"));
+    QVERIFY(!form->Engine().EntryStarted);
+    QCOMPARE(Shown(*form), QStringLiteral(" 9 "));
+    // A drag of the handle to the right end: each step reports its position.
+    Type(*form, "91");
+    QVERIFY(form->Engine().EntryStarted);
+    const QPoint start = SliderPart(*slider, QStyle::SC_SliderHandle).center();
+    QTest::mousePress(slider, Qt::LeftButton, {}, start);
+    for (int x = start.x(); x <= slider->width(); x += 4) {
+      QTest::mouseMove(slider, QPoint(x, start.y()));
+      QCOMPARE(Caption(*form, "StaticText3"), QString::number(slider->sliderPosition()));
+    }
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(slider->width(), start.y()));
+    QCOMPARE(slider->value(), 16);
+    QCOMPARE(Caption(*form, "StaticText3"), QStringLiteral("16"));
+    QCOMPARE(Shown(*form), QStringLiteral(" 64 "));  // 91 in radix 11 is 100
+  }
+
+  // A box that opens while the mouse holds the slider's track takes the
+  // button's release; the slider must not go on paging after it.
+  void boxWhileHoldingTheTrack() {
+    auto form = OpenForm();
+    QSlider* slider = Slider(*form);
+    Type(*form, "40000");  // 16 digits in radix 2: too long to show there
+    BoxCloser closer(Qt::Key_Return);
+    const QRect groove = SliderPart(*slider, QStyle::SC_SliderGroove);
+    QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(groove.left() + 1, groove.center().y()));
+    QTRY_VERIFY_WITH_TIMEOUT(closer.box().seen, 5000);  // paged down to radix 2
+    QCOMPARE(closer.box().text, QStringLiteral("Превышение разрядности целой части числа"));
+    QCOMPARE(slider->value(), 2);
+    Type(*form, "1");
+    QTest::qWait(300);  // a paging slider would run TrackBar1Change every 50 ms
+    QVERIFY(form->Engine().EntryStarted);
+    QCOMPARE(Shown(*form), QStringLiteral(" 1 "));
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(groove.left() + 1, groove.center().y()));
+  }
+
+  // The engine's write: MR moves the slider to the memory's radix and the
+  // change runs once, inside the write.
+  void memoryRecallMovesTheSlider() {
+    auto form = OpenForm();
+    Slider(*form)->setFocus();
+    Press(*form, Qt::Key_End);
+    Type(*form, "ff");
+    ClickKeys(*form, {16});  // MS in radix 16
+    Slider(*form)->setFocus();
+    Press(*form, Qt::Key_Home);
+    QCOMPARE(Shown(*form), QStringLiteral(" 11111111 "));
+    ClickKeys(*form, {17});  // MR
+    QCOMPARE(Slider(*form)->value(), 16);
+    QCOMPARE(Caption(*form, "StaticText3"), QStringLiteral("16"));
+    QCOMPARE(Shown(*form), QStringLiteral(" FF "));
+    QVERIFY(Key(*form, 15)->isEnabled());
+  }
+
+  void copyAndPaste() {
+    auto form = OpenForm();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    Type(*form, "0.5");
+    Press(*form, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), QStringLiteral(" 0.5"));
+    QVERIFY(!form->Engine().EntryStarted);  // the next digit starts a new number
+    Type(*form, "3");
+    QCOMPARE(Shown(*form), QStringLiteral(" 3 "));
+    Press(*form, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Shown(*form), QStringLiteral(" 0.5"));
+    QCOMPARE(form->Engine().Current.FracDigits, 1);
+    QCOMPARE(form->Engine().Current.Value, 0.5);
+    QVERIFY(!form->Engine().EntryStarted);
+
+    clipboard->setText(QStringLiteral(" 1234567890123456789"));  // 20 characters
+    ChooseMenuItem(*form, "N1", "N3");
+    QCOMPARE(Shown(*form), QStringLiteral(" 1234567890123456789"));
+    QCOMPARE(form->Engine().Current.Text.str(), std::string(" 1234567890123456"));
+    QCOMPARE(Static(*form, "StaticText1")->ShownText(), QStringLiteral(" 1234567890123456789"));
+
+    const QString text = QStringLiteral(" ½ → π ");
+    clipboard->setText(text);
+    Press(*form, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Shown(*form), text);
+    ChooseMenuItem(*form, "N1", "N2");
+    QCOMPARE(clipboard->text(), text);
+
+    clipboard->setText(QStringLiteral("<b>1</b>"));  // shown as typed, never as markup
+    Press(*form, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Static(*form, "StaticText1")->ShownText(), QStringLiteral("<b>1</b>"));
+
+    clipboard->clear();
+    Type(*form, "7");
+    QVERIFY(form->Engine().EntryStarted);
+    Press(*form, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Shown(*form), QStringLiteral(" 7 "));
+    QVERIFY(!form->Engine().EntryStarted);
+  }
+
+  // A mebibyte pasted: kept whole for reading back, a bounded tail painted.
+  void pasteLongText() {
+    auto form = OpenForm();
+    QString text(1 << 20, QLatin1Char('7'));
+    text[0] = QLatin1Char(' ');
+    text.back() = QLatin1Char('9');
+    QGuiApplication::clipboard()->setText(text);
+    Press(*form, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(form->DisplayText().size(), std::size_t{1} << 20);
+    auto* display = Static(*form, "StaticText1");
+    QCOMPARE(display->ShownText().size(), qsizetype{pcalc::ui::TStaticText::kShownChars});
+    QVERIFY(display->ShownText().endsWith(QLatin1String("779")));
+    QElapsedTimer clock;
+    clock.start();
+    display->repaint();
+    QVERIFY2(clock.elapsed() < 1000, "painting the display took a second");
+    Press(*form, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
+  }
+
+  void messageBox() {
+    auto form = OpenForm();
+    QSignalSpy copies(Item(*form, "N2"), &QAction::triggered);
+    QSignalSpy pastes(Item(*form, "N3"), &QAction::triggered);
+    QSignalSpy abouts(Item(*form, "N6"), &QAction::triggered);
+    BoxCloser closer(Qt::Key_Escape, [&](QMessageBox& box) {
+      // The box is modal: the menu shortcuts are blocked while it is open.
+      QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+      QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+      QTest::keyClick(&box, Qt::Key_F1);
+    });
+    Type(*form, "5/0");
+    Press(*form, Qt::Key_Return);
+    const Box& box = closer.box();
+    QVERIFY(box.seen);
+    QCOMPARE(box.text, QStringLiteral("Деление на 0!"));
+    QCOMPARE(box.title, QCoreApplication::applicationName());  // the program file's name
+    QCOMPARE(box.icon, QMessageBox::NoIcon);
+    QCOMPARE(box.buttons, QStringList{"OK"});
+    QVERIFY(box.okIsDefault && box.okIsEscape);
+    QCOMPARE(copies.count() + pastes.count() + abouts.count(), 0);
+    QCOMPARE(form->Form2(), nullptr);
+    QCOMPARE(Shown(*form), QStringLiteral(" 0 "));
+    // Enter closes it as well, and the calculator goes on.
+    BoxCloser second(Qt::Key_Return);
+    Type(*form, "1/0");
+    Press(*form, Qt::Key_Return);
+    QVERIFY(second.box().seen);
+    Type(*form, "2+2");
+    Press(*form, Qt::Key_Return);
+    QCOMPARE(Shown(*form), QStringLiteral(" 4 "));
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,128 @@
+#include "ui/About.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace pcalc::ui {
+
+namespace {
+
+constexpr QSize kOuterSize(413, 414);  // frame and title bar included
+constexpr QPoint kDesignedPosition(192, 122);
+constexpr QRect kMemoGeometry(0, 0, 393, 329);
+constexpr QRect kButtonGeometry(160, 344, 75, 25);
+
+QFont DesignFont() {
+  QFont font(QStringList{QStringLiteral("MS Sans Serif")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(11);
+  return font;
+}
+
+// The client size that gives the designed outer size with the frame that the
+// window manager puts round the owner (the same manager frames this window);
+// never smaller than the controls need.
+QSize ClientSize(const QWidget* owner) {
+  int frameWidth = 0;
+  int frameHeight = 0;
+  if (owner != nullptr && owner->isVisible()) {
+    frameWidth = owner->frameGeometry().width() - owner->width();
+    frameHeight = owner->frameGeometry().height() - owner->height();
+  }
+  return QSize(kOuterSize.width() - frameWidth, kOuterSize.height() - frameHeight)
+      .expandedTo(QSize(kMemoGeometry.right() + 1, kButtonGeometry.bottom() + 1));
+}
+
+}  // namespace
+
+const QString& TForm2::AboutText() {
+  static const QString text = QStringLiteral(
+      "Курсовая работа по дисциплине «Современные технологии \n"
+      "программирования»\n"
+      "8 семестр\n"
+      "  на тему\n"
+      "Проектирование и реализация программ  в технологии \"абстрактных \n"
+      "типов данных\"\n"
+      "\n"
+      "Вариант 4.\n"
+      "\n"
+      "Тип числа - действительное в системе счисления с основанием от 2 до 16\n"
+      "\n"
+      "Прецеденты 1-5\n"
+      "\n"
+      "Операнды могут браться из памяти и из буфера\n"
+      "\n"
+      "История - нет\n"
+      "\n"
+      "Настройки - да\n"
+      "\n"
+      "\n"
+      "Разработал: ____________\n"
+      "группа: _____________\n"
+      "\n"
+      "Проверил: ____________");
+  return text;
+}
+
+TForm2::TForm2(QList<QKeySequence> ownerShortcuts, QWidget* owner)
+    : QWidget(owner, Qt::Window), ownerShortcuts_(std::move(ownerShortcuts)) {
+  setAttribute(Qt::WA_DeleteOnClose);  // closed is gone: the next one is new
+  setObjectName(QStringLiteral("Form2"));
+  setWindowTitle(QStringLiteral("О программе"));
+  setFont(DesignFont());
+
+  Memo1 = new QPlainTextEdit(this);
+  Memo1->setObjectName(QStringLiteral("Memo1"));
+  Memo1->setGeometry(kMemoGeometry);
+  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo1->setTabChangesFocus(true);  // Tab goes on to the button
+  Memo1->setPlainText(AboutText());
+  Memo1->installEventFilter(this);
+
+  Button1 = new QPushButton(QStringLiteral("OK;)"), this);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button1->setGeometry(kButtonGeometry);
+  Button1->setAutoDefault(false);
+  Button1->setDefault(false);
+  Button1->installEventFilter(this);
+  connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+
+  setTabOrder(Memo1, Button1);
+  Memo1->setFocus();
+  resize(ClientSize(owner));
+  move(kDesignedPosition);
+}
+
+void TForm2::Button1Click() {
+  close();
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Memo1 && event->type() == QEvent::ShortcutOverride) {
+    // The memo would take Ctrl+C and Ctrl+V for itself; the calculator's menu
+    // shortcuts are in force here, so leave them to the shortcut map.
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QKeySequence pressed(
+        QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+    if (ownerShortcuts_.contains(pressed)) {
+      event->ignore();
+      return true;
+    }
+  }
+  if (watched == Button1 && event->type() == QEvent::KeyPress) {
+    // Enter presses the focused button, as Space does.
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      Button1->click();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace pcalc::ui

@@ -1,0 +1,39 @@
+// A static text field in the manner of the toolkit the calculator was designed
+// for: a fixed-size frame that shows one caption, kept whole, painted plainly.
+// The caption can be very long (a pasted text of a mebibyte); the field keeps
+// it for reading back but lays out and paints only a bounded part of it.
+#pragma once
+
+#include <QFrame>
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace pcalc::ui {
+
+class TStaticText : public QFrame {
+  Q_OBJECT
+
+ public:
+  // Only this many trailing code points of a right-aligned caption (leading
+  // ones of any other) are laid out: far more than the field can show.
+  static constexpr std::size_t kShownChars = 256;
+
+  explicit TStaticText(Qt::Alignment alignment, QWidget* parent = nullptr);
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string_view text);
+
+  // The part of the caption that is painted (and reported to assistive tools).
+  const QString& ShownText() const { return shown_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::string caption_;
+  QString shown_;
+  Qt::Alignment alignment_;
+};
+
+}  // namespace pcalc::ui

@@ -1,0 +1,475 @@
+#include "ui/UClcPnl.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSlider>
+#include <exception>
+
+#include "ui/About.h"
+#include "ui/StaticText.h"
+
+namespace pcalc::ui {
+
+namespace {
+
+// The window's design: positions and sizes in the 198 x 292 client area.
+constexpr int kClientWidth = 198;
+constexpr int kClientHeight = 292;
+constexpr QPoint kDesignedPosition(192, 122);
+
+struct KeyDesign {
+  int number;  // BitBtn<number>
+  QRect geometry;
+  const char* caption;  // UTF-8
+  bool red;
+  const char* hint;  // UTF-8; empty for none
+  int tab;           // place in the tab order
+  void (Calculator::*click)();
+};
+
+// In the order of the window's declaration.
+const KeyDesign kKeys[] = {
+    {8, {72, 80, 33, 33}, "8", false, "", 3, &Calculator::BitBtn8Click},
+    {9, {104, 80, 33, 33}, "9", false, "", 4, &Calculator::BitBtn9Click},
+    {4, {40, 112, 33, 33}, "4", false, "", 5, &Calculator::BitBtn4Click},
+    {5, {72, 112, 33, 33}, "5", false, "", 6, &Calculator::BitBtn5Click},
+    {6, {104, 112, 33, 33}, "6", false, "", 7, &Calculator::BitBtn6Click},
+    {3, {104, 144, 33, 33}, "3", false, "", 8, &Calculator::BitBtn3Click},
+    {2, {72, 144, 33, 33}, "2", false, "", 9, &Calculator::BitBtn2Click},
+    {1, {40, 144, 33, 33}, "1", false, "", 10, &Calculator::BitBtn1Click},
+    {0, {40, 176, 33, 33}, "0", false, "", 11, &Calculator::BitBtn0Click},
+    {7, {40, 80, 33, 33}, "7", false, "", 12, &Calculator::BitBtn7Click},
+    {11, {32, 216, 33, 33}, "B", false, "B=11", 13, &Calculator::BitBtn11Click},
+    {12, {64, 216, 33, 33}, "C", false, "C=12", 14, &Calculator::BitBtn12Click},
+    {13, {96, 216, 33, 33}, "D", false, "D=13", 15, &Calculator::BitBtn13Click},
+    {10, {0, 216, 33, 33}, "A", false, "A=10", 16, &Calculator::BitBtn10Click},
+    {22,
+     {0, 176, 33, 33},
+     "М+",
+     true,
+     "Просуммировать со значением памяти",
+     17,
+     &Calculator::BitBtn22Click},
+    {16,
+     {0, 144, 33, 33},
+     "MS",
+     true,
+     "Установить значение памяти",
+     18,
+     &Calculator::BitBtn16Click},
+    {17, {0, 112, 33, 33}, "MR", true, "Читать память", 19, &Calculator::BitBtn17Click},
+    {18, {0, 80, 33, 33}, "MC", true, "Очистить память", 20, &Calculator::BitBtn18Click},
+    {19, {136, 144, 33, 33}, "---", true, "", 21, &Calculator::BitBtn19Click},
+    {20, {136, 112, 33, 33}, "*", true, "", 22, &Calculator::BitBtn20Click},
+    {21, {136, 80, 33, 33}, "/", true, "", 23, &Calculator::BitBtn21Click},
+    {14, {128, 216, 33, 33}, "E", false, "E=14", 24, &Calculator::BitBtn14Click},
+    {15, {160, 216, 33, 33}, "F", false, "F=15", 25, &Calculator::BitBtn15Click},
+    {24, {72, 176, 33, 33}, "+/-", false, "Знак числа", 26, &Calculator::BitBtn24Click},
+    {25, {168, 144, 25, 65}, "=", true, "", 2, &Calculator::BitBtn25Click},
+    {26, {136, 176, 33, 33}, "+", true, "", 27, &Calculator::BitBtn26Click},
+    {27, {104, 176, 33, 33}, ".", false, "", 28, &Calculator::BitBtn27Click},
+    {28,
+     {88, 40, 49, 33},
+     "CE",
+     true,
+     "Заменить отобажаемое число нулевым значением",
+     29,
+     &Calculator::BitBtn28Click},
+    {29, {144, 40, 49, 33}, "C", true, "Очистить", 30, &Calculator::BitBtn29Click},
+    {30, {168, 80, 25, 33}, "Sqr", false, "Квадрат числа", 31, &Calculator::BitBtn30Click},
+    {31, {168, 112, 25, 33}, "1/x", false, "", 32, &Calculator::BitBtn31Click},
+    {32,
+     {0, 40, 81, 33},
+     "BackSpace",
+     true,
+     "Удалисть последний символ",
+     33,
+     &Calculator::BitBtn32Click},
+};
+constexpr int kSliderTab = 34;
+
+QString Utf8(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// "MS Sans Serif" at a character height in pixels, or whatever sans font
+// fontconfig matches for it; no font enumeration.
+QFont DesignFont(int pixels) {
+  QFont font(QStringList{QStringLiteral("MS Sans Serif")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(pixels);
+  return font;
+}
+
+}  // namespace
+
+// The slider, with a way to end a mouse interaction that a modal box cuts off:
+// the box takes the button's release, and a slider that still thought itself
+// pressed would go on paging, or dragging under a mouse with no button down.
+class TTrackBar final : public QSlider {
+ public:
+  using QSlider::QSlider;
+  void CancelMode() {
+    setRepeatAction(SliderNoAction);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &release);  // ignored unless pressed
+  }
+};
+
+namespace {
+
+constexpr unsigned char kBackspace = 8;
+constexpr unsigned char kEnter = 13;
+constexpr unsigned char kEscape = 27;
+
+}  // namespace
+
+template <class Handler>
+bool TForm1::Run(Handler&& handler) noexcept {
+  QString error;
+  try {
+    handler();
+    return true;
+  } catch (const std::exception& e) {
+    error = QString::fromUtf8(e.what());
+  } catch (...) {
+    error = QStringLiteral("Неизвестная ошибка");
+  }
+  try {
+    ShowModal(QMessageBox::Critical, error);
+  } catch (...) {  // nothing more can be reported
+  }
+  return false;
+}
+
+// A modal box centred on the screen with one "OK" that Enter and Esc both
+// press, captioned with the application's title (the program file's name).
+void TForm1::ShowModal(int icon, const QString& text) {
+  TrackBar1->CancelMode();
+  QMessageBox box(static_cast<QMessageBox::Icon>(icon), QGuiApplication::applicationDisplayName(),
+                  text, QMessageBox::NoButton);
+  box.setTextFormat(Qt::PlainText);
+  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  box.setDefaultButton(ok);
+  box.setEscapeButton(ok);
+  box.exec();
+}
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Интерфейс р-ичного калькулятора"));
+  setFont(DesignFont(11));
+  BuildControls();
+  BuildMenu();
+  layout()->setSizeConstraint(QLayout::SetFixedSize);  // a fixed single frame
+  move(kDesignedPosition);
+  BitBtn[25]->setFocus();  // the first tab stop, "="
+  Run([this] { calculator_.FormCreate(); });
+}
+
+TForm1::~TForm1() = default;
+
+TForm2* TForm1::Form2() const {
+  return form2_.data();
+}
+
+void TForm1::BuildControls() {
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("ClientArea"));
+  client->setFixedSize(kClientWidth, kClientHeight);
+  client->setBackgroundRole(QPalette::Button);
+  client->setAutoFillBackground(true);
+  setCentralWidget(client);
+
+  const auto makeStatic = [client](const char* name, Qt::Alignment alignment, QRect geometry) {
+    auto* text = new TStaticText(alignment, client);
+    text->setObjectName(QLatin1String(name));
+    text->setGeometry(geometry);
+    return text;
+  };
+  const auto sunken = [](TStaticText* text, int fontPixels, const char* name,
+                         const char* hiddenHint) {
+    text->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    text->setLineWidth(1);
+    text->setBackgroundRole(QPalette::Light);  // the button-highlight colour
+    text->setAutoFillBackground(true);
+    text->setFont(DesignFont(fontPixels));
+    text->setAccessibleName(QString::fromUtf8(name));
+    text->setAccessibleDescription(QString::fromUtf8(hiddenHint));  // never a tool tip
+  };
+  StaticText1 = makeStatic("StaticText1", Qt::AlignRight, {36, 0, 157, 25});
+  sunken(StaticText1, 16, "Дисплей", "Отображает строку р-ичного числа");
+  StaticText2 = makeStatic("StaticText2", Qt::AlignHCenter, {8, 0, 25, 25});
+  sunken(StaticText2, 19, "Индикатор памяти", "Отображает состояние памяти");
+
+  QPalette red = palette();
+  red.setColor(QPalette::Active, QPalette::ButtonText, Qt::red);
+  red.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::red);
+  for (const KeyDesign& key : kKeys) {
+    auto* button = new QPushButton(QString::fromUtf8(key.caption), client);
+    button->setObjectName(QStringLiteral("BitBtn%1").arg(key.number));
+    button->setGeometry(key.geometry);
+    button->setAutoDefault(false);
+    button->setAccessibleName(button->text());
+    if (key.red) button->setPalette(red);
+    if (*key.hint != '\0') button->setToolTip(QString::fromUtf8(key.hint));
+    if (key.number >= 10 && key.number <= 15) button->setEnabled(false);
+    button->installEventFilter(this);
+    connect(button, &QPushButton::clicked, this,
+            [this, click = key.click] { Run([&] { (calculator_.*click)(); }); });
+    BitBtn[static_cast<std::size_t>(key.number)] = button;
+  }
+
+  TrackBar1 = new TTrackBar(Qt::Horizontal, client);
+  TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
+  TrackBar1->setGeometry(56, 256, 137, 33);
+  TrackBar1->setRange(2, 16);
+  TrackBar1->setValue(10);
+  TrackBar1->setPageStep(1);
+  TrackBar1->setSingleStep(1);
+  TrackBar1->setTickPosition(QSlider::TicksBelow);
+  TrackBar1->setTickInterval(1);
+  TrackBar1->setAccessibleName(QStringLiteral("Основание"));
+  TrackBar1->installEventFilter(this);
+  // Every movement report of the user, also one that repeats the position (an
+  // arrow at an end stop); the engine's writes go through SetSliderPosition.
+  connect(TrackBar1, &QSlider::actionTriggered, this,
+          [this] { Run([this] { calculator_.TrackBar1Change(); }); });
+
+  Label1 = new QLabel(QStringLiteral("Основание"), client);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setTextFormat(Qt::PlainText);
+  Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Label1->setGeometry(0, 256, 56, 13);
+  // The designed width is the caption's in "MS Sans Serif"; a wider fallback
+  // font is set closer to fit it (same font engine) rather than run under the slider.
+  if (const int width = Label1->fontMetrics().horizontalAdvance(Label1->text()); width > 56) {
+    QFont tight = Label1->font();
+    tight.setLetterSpacing(QFont::AbsoluteSpacing,
+                           (56.0 - width) / static_cast<double>(Label1->text().size()));
+    Label1->setFont(tight);
+  }
+
+  StaticText3 = makeStatic("StaticText3", Qt::AlignHCenter, {8, 272, 25, 17});
+  StaticText3->setFrameStyle(QFrame::Box | QFrame::Plain);
+  StaticText3->setLineWidth(1);
+  StaticText3->setAccessibleName(QStringLiteral("Индикатор основания"));
+  StaticText3->SetCaption("10");
+
+  // Tab order: the keys by their Tab column, then the slider.
+  std::array<QWidget*, kSliderTab - 1> order{};
+  for (const KeyDesign& key : kKeys)
+    order[static_cast<std::size_t>(key.tab - 2)] = BitBtn[static_cast<std::size_t>(key.number)];
+  order.back() = TrackBar1;
+  for (std::size_t i = 1; i < order.size(); ++i)
+    setTabOrder(order[i - 1], order[i]);
+
+  installEventFilter(this);  // keys typed while no control has the focus
+}
+
+void TForm1::BuildMenu() {
+  MainMenu1 = menuBar();
+  MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+  MainMenu1->setNativeMenuBar(false);  // in the window, above the client area, as designed
+  const QFont menuFont = DesignFont(11);
+  const auto addMenu = [&](const char* name, const QString& caption) {
+    QMenu* menu = MainMenu1->addMenu(caption);
+    menu->setObjectName(QLatin1String(name));
+    menu->setFont(menuFont);
+    return menu;
+  };
+  const auto addItem = [this](QMenu* menu, const char* name, const QString& caption,
+                              const QKeySequence& shortcut) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    if (!shortcut.isEmpty()) {
+      action->setShortcut(shortcut);
+      // In force in every window of the program, the about windows included.
+      action->setShortcutContext(Qt::ApplicationShortcut);
+    }
+    return action;
+  };
+  N1 = addMenu("N1", QStringLiteral("Правка"));
+  N2 = addItem(N1, "N2", QStringLiteral("Копировать"), QKeySequence(Qt::CTRL | Qt::Key_C));
+  N3 = addItem(N1, "N3", QStringLiteral("Вставить"), QKeySequence(Qt::CTRL | Qt::Key_V));
+  N4 = addMenu("N4", QStringLiteral("Настройка"));
+  N7 = addItem(N4, "N7", QStringLiteral("Целые"), {});
+  N8 = addItem(N4, "N8", QStringLiteral("Дробные"), {});
+  N7->setCheckable(true);
+  N8->setCheckable(true);
+  N8->setChecked(true);
+  N5 = addMenu("N5", QStringLiteral("Справка"));
+  N6 = addItem(N5, "N6", QStringLiteral("О программе"), QKeySequence(Qt::Key_F1));
+
+  connect(N2, &QAction::triggered, this, [this] { Run([this] { calculator_.N2Click(); }); });
+  connect(N3, &QAction::triggered, this, [this] { Run([this] { calculator_.N3Click(); }); });
+  connect(N7, &QAction::triggered, this, [this] { Run([this] { calculator_.N7Click(); }); });
+  connect(N8, &QAction::triggered, this, [this] { Run([this] { calculator_.N8Click(); }); });
+  connect(N6, &QAction::triggered, this, &TForm1::N6Click);
+}
+
+void TForm1::N6Click() {
+  Run([this] {
+    auto* form = new TForm2({N2->shortcut(), N3->shortcut(), N6->shortcut()}, this);
+    form2_ = form;
+    form->show();
+    form->raise();
+    form->activateWindow();
+  });
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  QMainWindow::closeEvent(event);
+  // The program ends with its main window, however many about windows are open.
+  if (event->isAccepted()) QCoreApplication::quit();
+}
+
+// ---- Keyboard -------------------------------------------
+
+bool TForm1::KeyPress(unsigned char code) {
+  unsigned char key = code;
+  const bool completed = Run([&] { calculator_.FormKeyPress(key); });
+  return !completed || key == 0;  // a failed handler takes the character too
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
+  // The window itself sees a key only when no control has the focus; otherwise
+  // it is a key that a control passed on, already seen here.
+  if (watched == this && focusWidget() != nullptr) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+  if (modifiers & (Qt::AltModifier | Qt::MetaModifier)) return false;
+  const bool control = modifiers & Qt::ControlModifier;
+  auto* button = qobject_cast<QPushButton*>(watched);
+  const bool slider = watched == TrackBar1;
+
+  switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (control) return false;
+      if (button != nullptr && modifiers == Qt::NoModifier) {
+        button->click();  // Enter presses the focused key
+        return true;
+      }
+      return KeyPress(kEnter);
+    case Qt::Key_Escape:
+      return !control && KeyPress(kEscape);
+    case Qt::Key_Backspace:
+      return !control && KeyPress(kBackspace);  // Ctrl+Backspace types no character
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return false;  // the tab order
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+      const bool next = key->key() == Qt::Key_Right || key->key() == Qt::Key_Down;
+      if (slider) {
+        // As the original track bar: Up lowers the position, Down raises it.
+        if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) return false;
+        TrackBar1->triggerAction(next ? QAbstractSlider::SliderSingleStepAdd
+                                      : QAbstractSlider::SliderSingleStepSub);
+        return true;
+      }
+      focusNextPrevChild(next);
+      return true;
+    }
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+      if (!slider) return false;
+      TrackBar1->triggerAction(key->key() == Qt::Key_PageDown ? QAbstractSlider::SliderPageStepAdd
+                                                              : QAbstractSlider::SliderPageStepSub);
+      return true;
+    default:
+      break;
+  }
+  // A typed character: one byte of ASCII. With Ctrl only the control
+  // characters count (Ctrl+H is Backspace, as on the original system).
+  const QString text = key->text();
+  if (text.size() != 1) return false;
+  const char16_t c = text.at(0).unicode();
+  if (c >= 128 || (control && c >= 32)) return false;
+  return KeyPress(static_cast<unsigned char>(c));
+}
+
+// ---- View ------------------------------------------------------------------
+
+std::string TForm1::DisplayText() const {
+  return StaticText1->Caption();
+}
+
+void TForm1::SetDisplayText(std::string_view text) {
+  StaticText1->SetCaption(text);
+}
+
+void TForm1::SetMemoryIndicator(std::string_view text) {
+  StaticText2->SetCaption(text);
+}
+
+void TForm1::SetBaseIndicator(std::string_view text) {
+  StaticText3->SetCaption(text);
+}
+
+// The position that the last movement report gave: inside actionTriggered the
+// slider's value has not caught up yet.
+int TForm1::SliderPosition() const {
+  return TrackBar1->sliderPosition();
+}
+
+void TForm1::SetSliderPosition(int position) {
+  const int before = TrackBar1->sliderPosition();
+  TrackBar1->setValue(position);  // no movement report: nothing runs here
+  if (TrackBar1->sliderPosition() == before) return;
+  Run([this] { calculator_.TrackBar1Change(); });
+}
+
+void TForm1::SetDigitKeyEnabled(int digit, bool enabled) {
+  if (digit < 0 || digit > 15) return;
+  BitBtn[static_cast<std::size_t>(digit)]->setEnabled(enabled);
+}
+
+void TForm1::SetPointKeyEnabled(bool enabled) {
+  BitBtn[27]->setEnabled(enabled);
+}
+
+void TForm1::SetIntegerModeChecked(bool checked) {
+  N7->setChecked(checked);
+}
+
+void TForm1::SetFractionModeChecked(bool checked) {
+  N8->setChecked(checked);
+}
+
+bool TForm1::FractionMode() const {
+  return N8->isChecked();
+}
+
+void TForm1::ShowMessage(std::string_view text) {
+  ShowModal(QMessageBox::NoIcon, Utf8(text));
+}
+
+std::optional<std::string> TForm1::ClipboardText() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (data == nullptr || !data->hasText()) return std::nullopt;
+  return data->text().toStdString();
+}
+
+void TForm1::SetClipboardText(std::string_view text) {
+  QGuiApplication::clipboard()->setText(Utf8(text));
+}
+
+}  // namespace pcalc::ui

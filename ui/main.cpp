@@ -1,0 +1,14 @@
+// Start-up: the application object, the main window, the event
+// loop. The program sets no title of its own, so message boxes are captioned
+// with the program file's name; it ends when its main window closes.
+#include <QApplication>
+
+#include "ui/UClcPnl.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.pcalc"));
+  pcalc::ui::TForm1 form1;
+  form1.show();
+  return QApplication::exec();
+}
