@@ -1,0 +1,244 @@
+#!/usr/bin/env bash
+# The window under a storm: a random session of real key and mouse events
+# (xdotool, through the X server as a user's would come), with pastes of
+# 1 MiB texts that another program (xclip) offers on the clipboard, all under
+# a private Xvfb. After every event the script waits until pcalc's event loop
+# has come round (two _NET_WM_PINGs, one after the other), so each event is
+# handled before the next is sent and a program that stops answering is seen
+# at once. At the end the display must hold a consistent text, and resident
+# memory must not have grown by more than STORM_MAX_GROWTH_KIB from the point
+# where each kind of paste has been seen once (the first pastes bring in
+# fallback fonts and leave the allocator holding a few MiB: a step, not a
+# leak) to the end. The events: keys typed (digits, letters, operators, Enter,
+# Esc, Backspace, Space, Tab, arrows, page keys, Ctrl+C, Ctrl+V and characters
+# the calculator ignores), clicks on the 32 keys, on the slider and anywhere
+# in the client area. The menus and F1 are left out: an open menu or the about
+# window would take the keys for themselves.
+#
+#   bash scripts/storm.sh            10000 events, seed 1
+#   STORM_EVENTS=2000 STORM_SEED=7 bash scripts/storm.sh
+#
+# Without Xvfb, xdotool or xclip it prints SKIPPED and exits 0.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+events=${STORM_EVENTS:-10000}
+seed=${STORM_SEED:-1}
+paste_every=${STORM_PASTE_EVERY:-250}
+max_growth_kib=${STORM_MAX_GROWTH_KIB:-4096}
+build=${STORM_BUILD_DIR:-$root/build/storm}
+
+for tool in Xvfb xdotool xclip; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: the storm needs $tool, which is not installed (bash scripts/deps.sh installs it)"
+    exit 0
+  fi
+done
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPCALC_BUILD_TESTS=OFF \
+  -DPCALC_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" -j "${JOBS:-4}" --target pcalc xprobe >/dev/null
+pcalc=$build/ui/pcalc
+xprobe=$build/bench/xprobe
+
+work=$(mktemp -d)
+xvfb_pid='' pcalc_pid='' xclip_pid='' probe_pid=''
+cleanup() {
+  for pid in "$xclip_pid" "$pcalc_pid" "$probe_pid" "$xvfb_pid"; do
+    [[ -n $pid ]] && kill "$pid" 2>/dev/null || true
+  done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display of our own, whatever else runs on this machine.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
+if [[ ! -s $work/display ]]; then
+  echo "SKIPPED: Xvfb could not make a display: $(tail -n 3 "$work/xvfb.log")"
+  exit 0
+fi
+export DISPLAY=:$(cat "$work/display")
+export XDG_RUNTIME_DIR=$work/xdg
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+# The texts offered for pasting, 1 MiB each: a long number, Cyrillic words,
+# printable ASCII at random, and bytes at random (not UTF-8 at all).
+mib=1048576
+RANDOM=$seed
+repeat() { LC_ALL=C awk -v unit="$1" -v n="$2" 'BEGIN {
+  s = unit; while (length(s) < n) s = s s; printf "%s", substr(s, 1, n) }'; }
+{ printf ' '; repeat '1234567890.ABCDEF' $((mib - 1)); } >"$work/paste0"
+repeat 'Число пи ' $mib >"$work/paste1"
+LC_ALL=C awk -v seed="$seed" -v n=$mib 'BEGIN { srand(seed);
+  for (i = 0; i < n; i++) printf "%c", 32 + int(rand() * 95) }' >"$work/paste2"
+LC_ALL=C awk -v seed="$seed" -v n=$mib 'BEGIN { srand(seed + 1);
+  for (i = 0; i < n; i++) printf "%c", 1 + int(rand() * 255) }' >"$work/paste3"
+
+"$pcalc" >"$work/pcalc.log" 2>&1 &
+pcalc_pid=$!
+coproc PROBE { exec "$xprobe" serve "$pcalc_pid" 10000; }
+probe_pid=$PROBE_PID
+read -r _ window wx wy ww wh <&"${PROBE[0]}"
+menu=$((wh - 292))  # the client area is the bottom 292 rows of the window
+
+rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$pcalc_pid/status"; }
+fail() {
+  echo "STORM FAILED: $*" >&2
+  echo "pcalc's output:" >&2
+  tail -n 20 "$work/pcalc.log" >&2
+  exit 1
+}
+
+# Waits until pcalc has handled everything sent so far; keeps the keyboard
+# focus on its window (without a window manager nobody gives it back when a
+# message box closes).
+refocused=0
+latencies=$work/latencies
+sync_pcalc() {
+  local reply
+  echo sync >&"${PROBE[1]}"
+  read -r reply <&"${PROBE[0]}" || fail "the probe ended"
+  set -- $reply
+  [[ $1 == ok ]] || fail "pcalc stopped answering after event $n ($last)"
+  echo "$2 $last" >>"$latencies"
+  dialogs=$3
+  if [[ $4 == 0 ]]; then
+    xdotool windowfocus --sync "$5" 2>/dev/null || true
+    refocused=$((refocused + 1))
+  fi
+}
+
+# The 32 keys: left, top, width, height in the client area.
+keys=(
+  "0 40 81 33" "88 40 49 33" "144 40 49 33"
+  "0 80 33 33" "40 80 33 33" "72 80 33 33" "104 80 33 33" "136 80 33 33" "168 80 25 33"
+  "0 112 33 33" "40 112 33 33" "72 112 33 33" "104 112 33 33" "136 112 33 33" "168 112 25 33"
+  "0 144 33 33" "40 144 33 33" "72 144 33 33" "104 144 33 33" "136 144 33 33" "168 144 25 65"
+  "0 176 33 33" "40 176 33 33" "72 176 33 33" "104 176 33 33" "136 176 33 33"
+  "0 216 33 33" "32 216 33 33" "64 216 33 33" "96 216 33 33" "128 216 33 33" "160 216 33 33"
+)
+# Keyboard: what the calculator takes, what moves the focus or the slider,
+# and what it must ignore.
+typed=(
+  0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 a b c d e f A B C D E F
+  plus minus asterisk slash period Return Escape BackSpace
+  plus minus asterisk slash period Return Escape BackSpace
+  space Tab shift+Tab Left Right Up Down Prior Next comma x Cyrillic_ve ctrl+h ctrl+c ctrl+v
+)
+
+offer() {  # another program takes the clipboard with a text
+  if [[ -n $xclip_pid ]]; then kill "$xclip_pid" 2>/dev/null || true; fi
+  : >"$work/xclip.log"
+  xclip -quiet -selection clipboard -i "$1" >"$work/xclip.log" 2>&1 &
+  xclip_pid=$!
+  for _ in $(seq 200); do grep -q Waiting "$work/xclip.log" && return; sleep 0.01; done
+  fail "xclip did not take the clipboard"
+}
+
+n=0 last=start dialogs=0 pastes=0 last_paste=''
+warm=$((4 * paste_every))  # one paste of each kind
+: >"$latencies"
+xdotool windowfocus --sync "$window"
+sync_pcalc
+rss_start=$(rss)
+rss_warm=''
+rss_max=$rss_start
+start=$(date +%s)
+echo "pcalc $pcalc_pid, window $window at $wx,$wy ${ww}x$wh; $events events, seed $seed; RSS at start $rss_start KiB"
+
+while ((n < events)); do
+  n=$((n + 1))
+  if ((n % paste_every == paste_every / 2)); then
+    last_paste=$work/paste$((pastes % 4))
+    offer "$last_paste"
+    pastes=$((pastes + 1))
+    last="ctrl+v of 1 MiB (${last_paste##*/})"
+    xdotool key --delay 0 ctrl+v
+  else
+    r=$((RANDOM % 100))
+    if ((r < 50)); then
+      k=${typed[RANDOM % ${#typed[@]}]}
+      last="key $k"
+      xdotool key --delay 0 "$k"
+    elif ((r < 92)); then
+      read -r kx ky kw kh <<<"${keys[RANDOM % ${#keys[@]}]}"
+      x=$((wx + kx + kw / 2)) y=$((wy + menu + ky + kh / 2))
+      last="click $x,$y"
+      xdotool mousemove "$x" "$y" click --delay 0 1
+    elif ((r < 98)); then  # the slider: a page towards the pointer
+      x=$((wx + 56 + RANDOM % 137)) y=$((wy + menu + 256 + RANDOM % 30))
+      last="slider click $x,$y"
+      xdotool mousemove "$x" "$y" click --delay 0 1
+    else  # anywhere in the client area: texts, label, gaps between keys
+      x=$((wx + RANDOM % ww)) y=$((wy + menu + RANDOM % 292))
+      last="click $x,$y"
+      xdotool mousemove "$x" "$y" click --delay 0 1
+    fi
+  fi
+  sync_pcalc
+  ((n == warm)) && rss_warm=$(rss)
+  if ((n % 250 == 0)); then
+    now=$(rss)
+    ((now > rss_max)) && rss_max=$now
+    if ((n % 1000 == 0)); then
+      echo "  $n events, $(($(date +%s) - start)) s, RSS $now KiB"
+    fi
+  fi
+done
+
+# The end: close any message box, copy the display and read it as any other
+# program would.
+for _ in 1 2 3; do
+  ((dialogs == 0)) && break
+  last="closing a message box"
+  xdotool key --delay 0 Escape
+  sync_pcalc
+done
+last="final ctrl+c"
+xdotool key --delay 0 ctrl+c
+sync_pcalc
+xclip -selection clipboard -o >"$work/final" || fail "the display could not be read back"
+rss_end=$(rss)
+[[ -n $rss_warm ]] || rss_warm=$rss_start
+kill -0 "$pcalc_pid" 2>/dev/null || fail "pcalc is gone"
+
+size=$(stat -c %s "$work/final")
+if ((size == 0)); then
+  fail "the display is empty"
+elif ((size <= 17 * 4)) && LC_ALL=C grep -Eqx '[ -][0-9A-F]+( |\.[0-9A-F]*)' "$work/final" &&
+  (($(LC_ALL=C.UTF-8 wc -m <"$work/final") <= 17)); then
+  verdict="a number text: '$(cat "$work/final")'"
+elif cmp -s "$work/final" "$work/paste0" || cmp -s "$work/final" "$work/paste1" ||
+  cmp -s "$work/final" "$work/paste2"; then
+  verdict="a pasted text, whole ($size bytes)"
+elif [[ $last_paste == "$work/paste3" ]] && iconv -f UTF-8 -t UTF-8 "$work/final" >/dev/null 2>&1 &&
+  ((size > 17)); then
+  verdict="the pasted bytes, made valid UTF-8 ($size bytes)"
+else
+  fail "the display holds neither a number text nor a pasted text: $(head -c 80 "$work/final" | od -c | head -n 3)"
+fi
+
+sort -n "$latencies" -o "$latencies"
+count=$(wc -l <"$latencies")
+pct() { sed -n "$((($1 * count + 99) / 100))p" "$latencies" | cut -d' ' -f1; }
+slowest=$(tail -n 1 "$latencies")
+growth=$((rss_end - rss_warm))
+echo "events: $n in $(($(date +%s) - start)) s, $pastes pastes of 1 MiB; all answered" \
+  "(refocused $refocused times after message boxes)"
+echo "event handled within: median $(pct 50) us, 99% $(pct 99) us, slowest ${slowest%% *} us" \
+  "(${slowest#* })"
+paste_times=$(grep 'ctrl+v of 1 MiB' "$latencies" | cut -d' ' -f1 | sort -n)
+if [[ -n $paste_times ]]; then
+  echo "1 MiB paste handled within: median $(sed -n "$((($(wc -l <<<"$paste_times") + 1) / 2))p" \
+    <<<"$paste_times") us, slowest $(tail -n 1 <<<"$paste_times") us"
+fi
+echo "RSS: start $rss_start KiB, after event $warm $rss_warm KiB, highest sampled $rss_max KiB," \
+  "end $rss_end KiB; growth after event $warm: $growth KiB (limit $max_growth_kib)," \
+  "over the whole run: $((rss_end - rss_start)) KiB"
+echo "final display: $verdict"
+((growth <= max_growth_kib)) || fail "memory grew by $growth KiB"
+echo "STORM PASSED"

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# A short storm of real X events on the window (scripts/storm.sh, 2000 events
+# here; run it alone for the full 10000). Where no X display can be made it
+# says SKIPPED and passes.
+set -euo pipefail
+STORM_EVENTS=${STORM_EVENTS:-2000} STORM_BUILD_DIR=${STORM_BUILD_DIR:-$ROOT/build/storm} \
+  bash "$ROOT/scripts/storm.sh"
