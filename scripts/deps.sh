@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool xclip x11-utils imagemagick fonts-dejavu-core
+  xvfb xauth xdotool xclip x11-utils libx11-dev imagemagick fonts-dejavu-core
   valgrind dpkg-dev file
 )
 
