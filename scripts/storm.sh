@@ -203,7 +203,7 @@ xdotool key --delay 0 ctrl+c
 sync_pcalc
 xclip -selection clipboard -o >"$work/final" || fail "the display could not be read back"
 rss_end=$(rss)
-[[ -n $rss_warm ]] || rss_warm=$rss_start
+[[ -n $rss_warm ]] || rss_warm=$rss_end
 kill -0 "$pcalc_pid" 2>/dev/null || fail "pcalc is gone"
 
 size=$(stat -c %s "$work/final")
@@ -240,5 +240,9 @@ echo "RSS: start $rss_start KiB, after event $warm $rss_warm KiB, highest sample
   "end $rss_end KiB; growth after event $warm: $growth KiB (limit $max_growth_kib)," \
   "over the whole run: $((rss_end - rss_start)) KiB"
 echo "final display: $verdict"
-((growth <= max_growth_kib)) || fail "memory grew by $growth KiB"
+if ((events < 2 * warm)); then
+  echo "memory growth not judged: a run of $events events is too short (needs $((2 * warm)))"
+elif ((growth > max_growth_kib)); then
+  fail "memory grew by $growth KiB after event $warm"
+fi
 echo "STORM PASSED"
