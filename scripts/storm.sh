@@ -236,9 +236,13 @@ if [[ -n $paste_times ]]; then
   echo "1 MiB paste handled within: median $(sed -n "$((($(wc -l <<<"$paste_times") + 1) / 2))p" \
     <<<"$paste_times") us, slowest $(tail -n 1 <<<"$paste_times") us"
 fi
-echo "RSS: start $rss_start KiB, after event $warm $rss_warm KiB, highest sampled $rss_max KiB," \
-  "end $rss_end KiB; growth after event $warm: $growth KiB (limit $max_growth_kib)," \
-  "over the whole run: $((rss_end - rss_start)) KiB"
+if ((n >= warm)); then
+  echo "RSS: start $rss_start KiB, after event $warm $rss_warm KiB, highest sampled $rss_max KiB," \
+    "end $rss_end KiB; growth after event $warm: $growth KiB (limit $max_growth_kib)," \
+    "over the whole run: $((rss_end - rss_start)) KiB"
+else
+  echo "RSS: start $rss_start KiB, end $rss_end KiB"
+fi
 echo "final display: $verdict"
 if ((events < 2 * warm)); then
   echo "memory growth not judged: a run of $events events is too short (needs $((2 * warm)))"
