@@ -166,6 +166,21 @@ void CheckState(const Rig& rig, std::size_t messagesBefore, const std::string& w
   }
 }
 
+// Long texts pasted in one session are paid for from one budget, about a
+// megabyte: under the sanitizers a megabyte costs a tenth of a second, and a
+// session that pasted the same megabyte a hundred times would test nothing
+// more, only slower. A clipboard the budget cannot pay for is cut short first,
+// as if another program had put a shorter text there.
+constexpr std::size_t kShortPaste = 4096 + 255;
+
+void PayForPaste(pcalc::testing::FakeView& view, std::size_t& budget) {
+  if (!view.clipboard || view.clipboard->size() <= kShortPaste) return;
+  if (view.clipboard->size() > budget)
+    view.clipboard->resize(kShortPaste);
+  else
+    budget -= view.clipboard->size();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -193,6 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           unsigned char c = in.Byte();
           const unsigned typed = c;
           what = "FormKeyPress " + std::to_string(typed);
+          if (typed == 22) PayForPaste(rig.view, longBudget);
           rig.calc.FormKeyPress(c);
           // Code 0 reads the same consumed or not.
           PCALC_FUZZ_CHECK(typed == 0 || (c == 0) == Consumed(typed),
@@ -232,17 +248,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           break;
         case kPasteAgain:
           what = "N3 paste, clipboard as it is";
+          PayForPaste(rig.view, longBudget);
           rig.calc.N3Click();
           break;
         case kPasteLong: {
-          // 1 byte to 1 MiB and a little more, mostly within 4 KiB. A megabyte
-          // costs a tenth of a second under the sanitizers, so one session
-          // pastes at most about that much in long texts.
+          // 1 byte to 1 MiB and a little more, mostly within 4 KiB.
           const unsigned scale = in.Byte();
           unsigned exponent = scale < 248 ? scale % 13 : 13 + scale % 8;
           if ((std::size_t{1} << exponent) > longBudget) exponent = scale % 13;
           const std::size_t length = (std::size_t{1} << exponent) + in.Byte();
-          longBudget -= std::min(longBudget, length);
+          if (length > kShortPaste) longBudget -= std::min(longBudget, length);
           std::string pattern = in.Bytes(1 + in.Byte() % 16);
           if (pattern.empty()) pattern = "1";
           std::string text = pattern;
