@@ -165,6 +165,19 @@ void BM_Paste(benchmark::State& state, std::string text) {
   CheckQuiet(state, rig);
 }
 
+// A digit key while the display holds a pasted megabyte: the key changes
+// nothing, but the display is still read and written whole.
+void BM_DigitOnLongDisplay(benchmark::State& state, std::string text) {
+  Rig rig;
+  rig.view.clipboard = std::move(text);
+  unsigned char paste = 22;
+  rig.calc.FormKeyPress(paste);  // a paste by key leaves the entry open for editing
+  if (rig.view.display.size() < 17) state.SkipWithError("the display is not long");
+  for (auto _ : state)
+    rig.calc.EnterDigit('7');
+  CheckQuiet(state, rig);
+}
+
 std::string Repeat(const std::string& unit, std::size_t size) {
   std::string s;
   while (s.size() < size)
@@ -178,6 +191,8 @@ void RegisterPastes() {
   benchmark::RegisterBenchmark("BM_Paste/20 chars", BM_Paste, std::string(" 123456789.01234567 "));
   std::string number = " ";
   number += Repeat("1234567.89", kMiB - 1);
+  benchmark::RegisterBenchmark("BM_DigitOnLongDisplay/1 MiB", BM_DigitOnLongDisplay, number)
+      ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_Paste/1 MiB", BM_Paste, std::move(number))
       ->Unit(benchmark::kMicrosecond);
   // Cyrillic, two bytes a character: valid, but nothing like a number.
