@@ -30,30 +30,36 @@ inline constexpr Extended80 kOne{std::uint64_t{1} << 63, -63};
 
 namespace detail {
 
-constexpr int BitWidth(U128 m) {
-  const auto high = static_cast<std::uint64_t>(m >> 64);
-  if (high != 0) return 64 + std::bit_width(high);
-  return std::bit_width(static_cast<std::uint64_t>(m));
+inline constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
+
+// m * 2^exponent, exact: m already fits the significand.
+constexpr Extended80 Normalize(std::uint64_t m, int exponent) {
+  if (m == 0) return {};
+  const int lead = std::countl_zero(m);
+  return {m << lead, exponent - lead};
 }
 
-// m * 2^exponent rounded to 64 significant bits. `inexact` stands for a
-// positive amount below the last bit of m; it only breaks ties, so m must
-// keep at least one bit below the 64 that stay.
-constexpr Extended80 Round(U128 m, int exponent, bool inexact = false) {
-  const int width = BitWidth(m);
-  if (width <= 64) {
+// The 128 bits high:low times 2^exponent, rounded to 64 significant bits.
+// `inexact` stands for a positive amount below the last bit of low; it only
+// breaks ties, so high must not be 0 then.
+constexpr Extended80 Round(std::uint64_t high, std::uint64_t low, int exponent,
+                           bool inexact = false) {
+  if (high == 0) {
     assert(!inexact);
-    if (width == 0) return {};
-    return {static_cast<std::uint64_t>(m) << (64 - width), exponent - (64 - width)};
+    return Normalize(low, exponent);
   }
-  const int drop = width - 64;
-  auto kept = static_cast<std::uint64_t>(m >> drop);
-  const U128 rest = m & ((U128{1} << drop) - 1);
-  const U128 half = U128{1} << (drop - 1);
-  if (rest > half || (rest == half && (inexact || (kept & 1) != 0))) {
-    if (++kept == 0) return {std::uint64_t{1} << 63, exponent + drop + 1};
+  const int lead = std::countl_zero(high);
+  std::uint64_t kept = high;
+  std::uint64_t rest = low;  // the bits that go, from the top of the word down
+  if (lead != 0) {
+    kept = (high << lead) | (low >> (64 - lead));
+    rest = low << lead;
   }
-  return {kept, exponent + drop};
+  exponent += 64 - lead;
+  if (rest > kTop || (rest == kTop && (inexact || (kept & 1) != 0))) {
+    if (++kept == 0) return {kTop, exponent + 1};
+  }
+  return {kept, exponent};
 }
 
 struct DoubleParts {
@@ -76,7 +82,8 @@ constexpr DoubleParts Split(double x) {
 // The exact extended value of a finite non-negative double.
 constexpr Extended80 FromDouble(double x) {
   const detail::DoubleParts p = detail::Split(x);
-  return detail::Round(p.significand, p.exponent);
+  if (p.significand >> 52 != 0) return {p.significand << 11, p.exponent - 11};  // normal
+  return detail::Normalize(p.significand, p.exponent);
 }
 
 // x rounded to double, to nearest, ties to even; tiny values round onto the
@@ -107,27 +114,53 @@ constexpr double ToDouble(Extended80 x) {
 
 // x * k rounded to extended.
 constexpr Extended80 Multiply(Extended80 x, std::uint32_t k) {
-  return detail::Round(static_cast<U128>(x.significand) * k, x.exponent);
+  const U128 p = static_cast<U128>(x.significand) * k;
+  return detail::Round(static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p),
+                       x.exponent);
 }
+
+namespace detail {
+
+// a + b where b lies wholly below the last bit of a (shift = 64 or more bits
+// between their exponents): b only decides which way a rounds.
+constexpr Extended80 AddFar(Extended80 a, Extended80 b, unsigned shift) {
+  std::uint64_t rest = 0;  // b's bits below a, from the top of the word down
+  bool lost = true;        // and whether any are shifted out past that word
+  if (shift < 128) {
+    rest = b.significand >> (shift - 64);
+    lost = shift > 64 && (b.significand << (128 - shift)) != 0;
+  }
+  std::uint64_t kept = a.significand;
+  if (rest > kTop || (rest == kTop && (lost || (kept & 1) != 0))) {
+    if (++kept == 0) return {kTop, a.exponent + 1};
+  }
+  return {kept, a.exponent};
+}
+
+}  // namespace detail
 
 // a + b rounded to extended.
 constexpr Extended80 Add(Extended80 a, Extended80 b) {
   if (a.significand == 0) return b;
   if (b.significand == 0) return a;
   if (a.exponent < b.exponent) std::swap(a, b);
-  // Both significands start at bit 125 less the shift of b, so the sum (below
-  // 2^127) keeps 62 bits beyond the 64 that stay; what b loses past them can
-  // only break a tie.
   const auto shift = static_cast<unsigned>(a.exponent - b.exponent);
-  const U128 high = static_cast<U128>(a.significand) << 62;
-  const U128 low = static_cast<U128>(b.significand) << 62;
-  U128 aligned = 0;
-  bool lost = true;
-  if (shift < 126) {
-    aligned = low >> shift;
-    lost = (aligned << shift) != low;
+  if (shift >= 64) return detail::AddFar(a, b, shift);
+  // a fills the high word of a 128-bit window and b lands shift bits lower.
+  std::uint64_t high = a.significand + (b.significand >> shift);
+  std::uint64_t low = (b.significand << 1) << (63 - shift);  // nothing for shift 0
+  int exponent = a.exponent;
+  bool lost = false;
+  if (high < a.significand) {  // carried out: the window moves up a bit
+    lost = (low & 1) != 0;
+    low = (low >> 1) | (high << 63);
+    high = (high >> 1) | detail::kTop;
+    ++exponent;
   }
-  return detail::Round(high + aligned, a.exponent - 62, lost);
+  if (low > detail::kTop || (low == detail::kTop && (lost || (high & 1) != 0))) {
+    if (++high == 0) return {detail::kTop, exponent + 1};
+  }
+  return {high, exponent};
 }
 
 // 1 / x rounded to extended; x must not be zero.
@@ -197,29 +230,143 @@ constexpr Extended80 InversePower(unsigned base, unsigned i) {
   return Reciprocal(detail::PowerBySteps(base, i));
 }
 
-// sum + power * digit: the term and the sum each rounded to extended, then the
-// sum rounded to double. sum must be non-negative and finite.
-constexpr double AddTerm(double sum, Extended80 power, std::uint32_t digit) {
-  if (digit == 0) return sum;  // sum + 0 is sum in every precision
-  return ToDouble(Add(FromDouble(sum), Multiply(power, digit)));
+// Up to here every integer is a double. A sum of non-negative terms whose
+// exact value stays within it, in units of its smallest term, is rounded by
+// none of the steps below, so it may be formed exactly instead.
+inline constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
+
+// k for the radix 2^k, 0 for the others.
+constexpr unsigned BitsPerDigit(unsigned base) {
+  return std::has_single_bit(base) ? static_cast<unsigned>(std::countr_zero(base)) : 0;
 }
+
+// A non-negative double that terms are added to, held as its extended value
+// so that a run of additions does not unpack and repack it at every step.
+class DoubleSum {
+ public:
+  constexpr DoubleSum() = default;
+  constexpr explicit DoubleSum(double x) : value_(FromDouble(x)) {}  // finite
+  // n * 2^exponent for n up to kExactLimit: a double as it stands.
+  constexpr DoubleSum(std::uint64_t n, int exponent) : value_(detail::Normalize(n, exponent)) {
+    assert(n <= kExactLimit);
+  }
+
+  // sum + power * digit: the term and the sum each rounded to extended, then
+  // the sum rounded to double.
+  [[gnu::always_inline]] constexpr void AddTerm(Extended80 power, std::uint32_t digit) {
+    if (digit == 0 || infinite_) return;  // the sum stays as it is in every precision
+    const Extended80 term = Multiply(power, digit);
+    Extended80 a = value_;
+    Extended80 b = term;
+    if (a.exponent < b.exponent) std::swap(a, b);
+    const auto shift = static_cast<unsigned>(a.exponent - b.exponent);
+    const int top = a.exponent + 63;
+    // Far apart, from zero, or a result outside the normal doubles: the
+    // general steps. The bound leaves room for two carries.
+    if (value_.significand == 0 || shift >= 64 || top < -1022 || top > 1020) return AddSlowly(term);
+    // Add's window; b moves at most 63 places, so a carry shifts out a 0. No
+    // branch depends on the bits: in a run of digits they would mostly be
+    // mispredicted.
+    std::uint64_t high = a.significand + (b.significand >> shift);
+    std::uint64_t low = (b.significand << 1) << (63 - shift);  // nothing for shift 0
+    const std::uint64_t carry = high < a.significand ? 1 : 0;
+    low = (low >> carry) | ((high << 63) & (0 - carry));
+    high = (high >> carry) | (carry << 63);
+    // Rounded to 64 bits, 2^64 included, and that to the 53 bits of a double:
+    // a rest of 0x800 is a whole unit of the kept bits.
+    const auto up =
+        static_cast<std::uint64_t>((low > detail::kTop) | ((low == detail::kTop) & (high & 1)));
+    const std::uint64_t rest = (high & 0x7FF) + up;
+    std::uint64_t kept = high >> 11;
+    kept += (rest + (kept & 1) + 0x3FF) >> 11;
+    const std::uint64_t overflow = kept >> 53;  // 2^53: one more binade
+    value_ = {kept << (11 - overflow),
+              a.exponent + static_cast<int>(carry) + static_cast<int>(overflow)};
+  }
+
+  constexpr double Value() const {
+    return infinite_ ? std::numeric_limits<double>::infinity() : ToDouble(value_);
+  }
+
+ private:
+  // Kept out of AddTerm so that the common case stays small enough to inline.
+  constexpr void AddSlowly(Extended80 term) {
+    const double rounded = ToDouble(Add(value_, term));
+    infinite_ = rounded == std::numeric_limits<double>::infinity();
+    value_ = infinite_ ? Extended80{} : FromDouble(rounded);
+  }
+
+  Extended80 value_{};  // always a double's value
+  bool infinite_ = false;
+};
+
+// The same step on a double; sum must be non-negative and finite.
+constexpr double AddTerm(double sum, Extended80 power, std::uint32_t digit) {
+  if (digit == 0) return sum;
+  DoubleSum s(sum);
+  s.AddTerm(power, digit);
+  return s.Value();
+}
+
+// The fraction f of a value being written, digit by digit: f = n * 2^exponent
+// with n up to 2^53, so a run of digits stays in integers.
+class FractionDigits {
+ public:
+  // f in [0, 1].
+  constexpr explicit FractionDigits(double f) {
+    assert(f <= 1);
+    const detail::DoubleParts p = detail::Split(f);
+    n_ = p.significand;
+    exponent_ = p.exponent;
+  }
+
+  // The integer part of base * f, formed exactly (at most 57 significant bits
+  // for a radix up to 16; no radix of 2048 or more may come); what is left,
+  // rounded to double, becomes f. It can round up to 1 when the radix is not
+  // a power of two, and the next digit is then the radix itself.
+  constexpr unsigned Next(unsigned base) {
+    assert(base < 2048);
+    const std::uint64_t t = n_ * base;
+    const auto point = static_cast<unsigned>(-exponent_);  // at least 52, as f <= 1
+    unsigned digit = 0;
+    std::uint64_t rest = t;
+    if (point < 64) {
+      digit = static_cast<unsigned>(t >> point);
+      rest = t & ((std::uint64_t{1} << point) - 1);
+    }
+    // The exponent never goes below a double's, so up to 53 bits the rest is
+    // a double as it stands, subnormal or not.
+    const int width = std::bit_width(rest);
+    if (width > 53) {
+      const int drop = width - 53;
+      std::uint64_t kept = rest >> drop;
+      const std::uint64_t cut = rest & ((std::uint64_t{1} << drop) - 1);
+      const std::uint64_t half = std::uint64_t{1} << (drop - 1);
+      kept += static_cast<std::uint64_t>((cut > half) | ((cut == half) & (kept & 1)));
+      rest = kept;
+      exponent_ += drop;
+    }
+    n_ = rest;
+    return digit;
+  }
+
+  constexpr double Rest() const { return ToDouble(detail::Normalize(n_, exponent_)); }
+
+ private:
+  std::uint64_t n_ = 0;
+  int exponent_ = 0;
+};
 
 struct FractionStep {
   unsigned digit;  // integer part of base * f, at most base
   double rest;     // base * f - digit, rounded to double
 };
 
-// One fraction digit of f in [0, 1]: base * f formed exactly (at most 57
-// significant bits for a radix up to 16, and no radix above 2048 may come).
+// One step of FractionDigits on its own.
 constexpr FractionStep NextFractionDigit(unsigned base, double f) {
-  assert(f <= 1 && base <= 2048);
-  const detail::DoubleParts p = detail::Split(f);
-  const std::uint64_t t = p.significand * base;           // base * f = t * 2^exponent
-  const auto point = static_cast<unsigned>(-p.exponent);  // at least 52 for f <= 1
-  if (point >= 64) return {0, ToDouble(detail::Round(t, p.exponent))};
-  const auto digit = static_cast<unsigned>(t >> point);
-  const std::uint64_t rest = t & ((std::uint64_t{1} << point) - 1);
-  return {digit, ToDouble(detail::Round(rest, p.exponent))};
+  FractionDigits digits(f);
+  const unsigned digit = digits.Next(base);
+  return {digit, digits.Rest()};
 }
 
 }  // namespace pcalc::extended

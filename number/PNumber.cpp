@@ -47,29 +47,54 @@ double TextToValue(const TPNumber& number) {
   // Integer part: positions 2 .. P-1, or 2 .. L-1 when there is no point.
   std::size_t intEnd = point;
   if (point == std::string_view::npos) intEnd = utf8::DropLast(text).size();
-  double sum = 0;
-  if (intEnd > firstEnd) {
+  // The digits read so far, as one integer in units of the last of them:
+  // while it stays within kExactLimit it is the sum the extended steps give,
+  // and they take over from the first digit that would leave that range.
+  std::uint64_t exact = 0;
+  for (std::size_t i = firstEnd; i < intEnd && exact <= extended::kExactLimit;) {
+    exact = exact * base + FaceValue(text[i]);
+    ++i;
+    while (i < intEnd && utf8::IsContinuation(text[i])) ++i;
+  }
+  extended::DoubleSum sum;
+  if (exact <= extended::kExactLimit) {
+    sum = extended::DoubleSum(exact, 0);
+  } else {
     unsigned weight = 0;
     std::size_t i = intEnd;
     while (i > firstEnd) {
       --i;
       while (i > firstEnd && utf8::IsContinuation(text[i])) --i;
-      sum = extended::AddTerm(sum, extended::Power(base, weight++), FaceValue(text[i]));
+      sum.AddTerm(extended::Power(base, weight++), FaceValue(text[i]));
     }
   }
 
   // Fraction part: up to FracDigits positions after the point. A character
-  // that is not a digit counts 0 here as in the integer part.
+  // that is not a digit counts 0 here as in the integer part. Only in a radix
+  // 2^k are the terms exact, and so the sum for a while.
   if (point != std::string_view::npos) {
     unsigned read = 0;
-    for (std::size_t i = point + 1; i < text.size() && read < number.FracDigits; ++read) {
-      sum = extended::AddTerm(sum, extended::InversePower(base, read + 1), FaceValue(text[i]));
+    std::size_t i = point + 1;
+    const auto advance = [&] {
       ++i;
       while (i < text.size() && utf8::IsContinuation(text[i])) ++i;
+    };
+    const unsigned bits = extended::BitsPerDigit(base);
+    if (bits != 0 && exact <= extended::kExactLimit) {
+      for (; i < text.size() && read < number.FracDigits; ++read, advance()) {
+        const std::uint64_t next = (exact << bits) + FaceValue(text[i]);
+        if (next > extended::kExactLimit) break;
+        exact = next;
+      }
+      sum = extended::DoubleSum(exact, -static_cast<int>(bits * read));
+    }
+    for (; i < text.size() && read < number.FracDigits; ++read, advance()) {
+      sum.AddTerm(extended::InversePower(base, read + 1), FaceValue(text[i]));
     }
   }
 
-  return text.front() == '-' ? -sum : sum;
+  const double value = sum.Value();
+  return text.front() == '-' ? -value : value;
 }
 
 Conversion ConvertValueToText(const TPNumber& number) {
@@ -100,11 +125,9 @@ Conversion ConvertValueToText(const TPNumber& number) {
   }
   text += '.';
   std::uint8_t count = 0;
-  double f = magnitude - std::trunc(magnitude);
+  extended::FractionDigits fraction(magnitude - std::trunc(magnitude));
   while (count < number.FracDigits && text.size() < NumberText::kCapacity) {
-    const auto step = extended::NextFractionDigit(base, f);
-    text += DigitChar(step.digit);
-    f = step.rest;
+    text += DigitChar(fraction.Next(base));
     ++count;
   }
   return {std::move(text), count, Failure::kNone};

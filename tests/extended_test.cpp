@@ -247,7 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The conversions where the extended roundings show: each reads differently if
-// the term or the sum were rounded to double directly, or rounded only once.
+// the term or the sum were rounded to double directly, or rounded only once;
+// and the edges of the range in which the digits are summed exactly.
 struct ReadCase {
   const char* name;
   const char* text;
@@ -282,7 +283,18 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"SumTieRadix14", " 3C.C604950AD", 14, 9, 0x1.b71a5f10240b6p+5},
         // Sixteen fraction digits after a point in position 1: the deepest power.
         ReadCase{"SixteenHexFractionDigits", ".FFFFFFFFFFFFFFFF", 16, 16, 1.0},
-        ReadCase{"SixteenTernaryFractionDigits", ".2222222222222222", 3, 16, 0x1.ffffff38736dfp-1}),
+        ReadCase{"SixteenTernaryFractionDigits", ".2222222222222222", 3, 16, 0x1.ffffff38736dfp-1},
+        // Up to 2^53 in units of the last digit read nothing is rounded; past
+        // it the steps round again.
+        ReadCase{"IntegerAtExactLimit", " 20000000000000 ", 16, 0, 0x1p53},
+        ReadCase{"IntegerPastLimitTieDown", " 20000000000001 ", 16, 0, 0x1p53},
+        ReadCase{"IntegerPastLimitTieUp", " 20000000000003 ", 16, 0, 0x1.0000000000002p53},
+        ReadCase{"LongestHexInteger", " FFFFFFFFFFFFFFF ", 16, 0, 0x1p60},
+        ReadCase{"HexFractionWithinLimit", " 1.0000000000001", 16, 13, 0x1.0000000000001p0},
+        ReadCase{"HexFractionPastLimit", " 1.00000000000001", 16, 14, 1.0},
+        ReadCase{"HexFractionPastLimitTieDown", " 1.00000000000008", 16, 14, 1.0},
+        ReadCase{"HexFractionPastLimitTieUp", " 1.00000000000018", 16, 14, 0x1.0000000000002p0},
+        ReadCase{"FaceAboveRadixInFraction", " 1.F", 2, 1, 8.5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Non-power-of-two radixes where rounding the rest gives exactly 1, so the next
