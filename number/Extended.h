@@ -49,16 +49,13 @@ constexpr Extended80 Round(std::uint64_t high, std::uint64_t low, int exponent,
     return Normalize(low, exponent);
   }
   const int lead = std::countl_zero(high);
-  std::uint64_t kept = high;
-  std::uint64_t rest = low;  // the bits that go, from the top of the word down
-  if (lead != 0) {
-    kept = (high << lead) | (low >> (64 - lead));
-    rest = low << lead;
-  }
+  auto kept = static_cast<std::uint64_t>((((static_cast<U128>(high) << 64) | low) << lead) >> 64);
+  const std::uint64_t rest = low << lead;  // the bits that go, from the top of the word down
   exponent += 64 - lead;
-  if (rest > kTop || (rest == kTop && (inexact || (kept & 1) != 0))) {
-    if (++kept == 0) return {kTop, exponent + 1};
-  }
+  // Whether to round up is a matter of the bits, so no branch decides it.
+  kept +=
+      static_cast<std::uint64_t>((rest > kTop) | ((rest == kTop) & (inexact | ((kept & 1) != 0))));
+  if (kept == 0) return {kTop, exponent + 1};  // carried out of the top
   return {kept, exponent};
 }
 
@@ -237,8 +234,27 @@ inline constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
 
 // k for the radix 2^k, 0 for the others.
 constexpr unsigned BitsPerDigit(unsigned base) {
-  return std::has_single_bit(base) ? static_cast<unsigned>(std::countr_zero(base)) : 0;
+  // (not std::has_single_bit, which without POPCNT becomes a library call)
+  if (base == 0 || (base & (base - 1)) != 0) return 0;
+  return static_cast<unsigned>(std::countr_zero(base));
 }
+
+namespace detail {
+
+// A DoubleSum that has overflowed: an exponent far beyond any finite sum.
+inline constexpr Extended80 kInfiniteSum{kTop, 1 << 20};
+
+// DoubleSum::AddTerm in general: from zero, far apart, or with a result that
+// is not a normal double. Out of line, so that the common case stays small
+// enough to inline and the sum can stay in registers.
+[[gnu::noinline]] constexpr Extended80 AddTermSlowly(Extended80 sum, Extended80 term) {
+  if (sum == kInfiniteSum) return sum;
+  const double rounded = ToDouble(Add(sum, term));
+  if (rounded == std::numeric_limits<double>::infinity()) return kInfiniteSum;
+  return FromDouble(rounded);
+}
+
+}  // namespace detail
 
 // A non-negative double that terms are added to, held as its extended value
 // so that a run of additions does not unpack and repack it at every step.
@@ -254,24 +270,29 @@ class DoubleSum {
   // sum + power * digit: the term and the sum each rounded to extended, then
   // the sum rounded to double.
   [[gnu::always_inline]] constexpr void AddTerm(Extended80 power, std::uint32_t digit) {
-    if (digit == 0 || infinite_) return;  // the sum stays as it is in every precision
+    if (digit == 0) return;  // the sum stays as it is in every precision
     const Extended80 term = Multiply(power, digit);
     Extended80 a = value_;
     Extended80 b = term;
     if (a.exponent < b.exponent) std::swap(a, b);
     const auto shift = static_cast<unsigned>(a.exponent - b.exponent);
     const int top = a.exponent + 63;
-    // Far apart, from zero, or a result outside the normal doubles: the
-    // general steps. The bound leaves room for two carries.
-    if (value_.significand == 0 || shift >= 64 || top < -1022 || top > 1020) return AddSlowly(term);
-    // Add's window; b moves at most 63 places, so a carry shifts out a 0. No
-    // branch depends on the bits: in a run of digits they would mostly be
-    // mispredicted.
+    // The bound on top leaves room for two carries (and excludes infinity).
+    if (value_.significand == 0 || shift >= 64 || top < -1022 || top > 1020) {
+      value_ = detail::AddTermSlowly(value_, term);
+      return;
+    }
+    // Add's window. Whether to round up is a matter of the bits, so no branch
+    // decides it; the carries into a new binade are rare, and branch.
     std::uint64_t high = a.significand + (b.significand >> shift);
     std::uint64_t low = (b.significand << 1) << (63 - shift);  // nothing for shift 0
-    const std::uint64_t carry = high < a.significand ? 1 : 0;
-    low = (low >> carry) | ((high << 63) & (0 - carry));
-    high = (high >> carry) | (carry << 63);
+    int exponent = a.exponent;
+    if (high < a.significand) [[unlikely]] {
+      // b moved at most 63 places, so the bit shifted out here is a 0.
+      low = (low >> 1) | (high << 63);
+      high = (high >> 1) | detail::kTop;
+      ++exponent;
+    }
     // Rounded to 64 bits, 2^64 included, and that to the 53 bits of a double:
     // a rest of 0x800 is a whole unit of the kept bits.
     const auto up =
@@ -279,25 +300,20 @@ class DoubleSum {
     const std::uint64_t rest = (high & 0x7FF) + up;
     std::uint64_t kept = high >> 11;
     kept += (rest + (kept & 1) + 0x3FF) >> 11;
-    const std::uint64_t overflow = kept >> 53;  // 2^53: one more binade
-    value_ = {kept << (11 - overflow),
-              a.exponent + static_cast<int>(carry) + static_cast<int>(overflow)};
+    if (kept >> 53 != 0) [[unlikely]] {
+      value_ = {detail::kTop, exponent + 1};
+    } else {
+      value_ = {kept << 11, exponent};
+    }
   }
 
   constexpr double Value() const {
-    return infinite_ ? std::numeric_limits<double>::infinity() : ToDouble(value_);
+    if (value_ == detail::kInfiniteSum) return std::numeric_limits<double>::infinity();
+    return ToDouble(value_);
   }
 
  private:
-  // Kept out of AddTerm so that the common case stays small enough to inline.
-  constexpr void AddSlowly(Extended80 term) {
-    const double rounded = ToDouble(Add(value_, term));
-    infinite_ = rounded == std::numeric_limits<double>::infinity();
-    value_ = infinite_ ? Extended80{} : FromDouble(rounded);
-  }
-
-  Extended80 value_{};  // always a double's value
-  bool infinite_ = false;
+  Extended80 value_{};  // a double's value, or kInfiniteSum
 };
 
 // The same step on a double; sum must be non-negative and finite.

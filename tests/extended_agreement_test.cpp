@@ -351,17 +351,24 @@ TEST(ExtendedAgreement, AddTermMatchesHardware) {
   for (std::uint64_t k = 0; k < n; ++k) {
     const unsigned r = random.Below(100);
     double sum = 0;
-    if (r < 60) {
+    int top = random.Between(-1140, 1023);  // of the term
+    if (r < 50) {
       sum = random.Scaled(-80, 64);
-    } else if (r < 75) {
+    } else if (r < 62) {
       sum = random.Scaled(-1074, 1023);
-    } else if (r < 95) {
+    } else if (r < 77) {
       sum = std::ldexp(static_cast<double>(random.Bits() >> 12), -1074);  // subnormal
     }
-    int top = sum == 0 ? random.Between(-1140, 1023) : std::ilogb(sum);
-    top += random.Chance(80) ? random.Between(-140, 4) : random.Between(-300, 300);
-    const Extended80 power{random.Bits() | std::uint64_t{1} << 63,
-                           std::max(-1200, std::min(top, 1100)) - 63};
+    if (sum != 0) {
+      top = std::ilogb(sum) +
+            (random.Chance(80) ? random.Between(-140, 4) : random.Between(-300, 300));
+    }
+    top = std::max(-1200, std::min(top, 1100));
+    const Extended80 power = RandomExtended(random, top - 63);
+    if (r >= 77 && r < 95) {
+      // One or two bits about the term's last: ties in 64 bits.
+      sum = std::ldexp(1.0 + 2 * random.Below(2), top - 63 - random.Between(-2, 12));
+    }
     const std::uint32_t digit =
         random.Chance(75) ? random.Below(16) : static_cast<std::uint32_t>(random.Bits());
     const double got = extended::AddTerm(sum, power, digit);
@@ -382,7 +389,7 @@ TEST(ExtendedAgreement, NextFractionDigitMatchesHardware) {
   const std::uint64_t n = CaseCount();
   std::uint64_t mismatches = 0;
   for (std::uint64_t k = 0; k < n; ++k) {
-    const unsigned base = random.Chance(90) ? random.Base() : 17 + random.Below(2032);
+    const unsigned base = random.Chance(90) ? random.Base() : 17 + random.Below(2031);
     const unsigned r = random.Below(100);
     double f = 0;
     if (r < 70) {

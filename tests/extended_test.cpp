@@ -177,6 +177,9 @@ INSTANTIATE_TEST_SUITE_P(
         AddTermCase{"TieMadeByExtendedRoundsUp", 1.0 + 0x1p-52, Ext((8191ULL << 51), -117), 1,
                     1.0 + 0x1p-51},
         AddTermCase{"ExactTieToEven", 1.0, Ext(kTop, -116), 1, 1.0},
+        // The sum below the term: 1 + 2^-53 - 2^-63 plus 2^-63 + 2^-64 is a
+        // tie in 64 bits that stays on 1 + 2^-53, then a tie in 53 to even.
+        AddTermCase{"SmallerSumTieTwiceToEven", 0x1.8p-63, Ext(kTop + 0x3FF, -63), 1, 1.0},
         AddTermCase{"AboveTie", 1.0, Ext(1025ULL << 53, -116), 1, 1.0 + 0x1p-52},
         // The term 9 * (2^67 + 2^14 + 3) / 9 * 2^-67 needs 67 bits; rounded to
         // 64 it is 1 + 2^-53, a tie that goes down, where one rounding goes up.
