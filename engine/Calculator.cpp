@@ -12,7 +12,9 @@ namespace pcalc {
 namespace {
 
 // Both zeros count as zero; so does a NaN, which is neither less nor greater.
-bool IsZero(double v) { return !(v < 0.0 || v > 0.0); }
+bool IsZero(double v) {
+  return !(v < 0.0 || v > 0.0);
+}
 
 constexpr std::string_view kMemoryShown = "M";  // Latin M
 
@@ -51,11 +53,11 @@ void Calculator::ClearMemory() {
 
 void Calculator::EnableDigitKeys(std::uint8_t radix) {
   if (radix < 2 || radix > 16) return;
-  for (int digit = 2; digit <= 15; ++digit) view_.SetDigitKeyEnabled(digit, digit < radix);
+  for (int digit = 2; digit <= 15; ++digit)
+    view_.SetDigitKeyEnabled(digit, digit < radix);
 }
 
-std::optional<std::string> Calculator::TryValueToText(const TPNumber& number,
-                                                      std::uint8_t& count) {
+std::optional<std::string> Calculator::TryValueToText(const TPNumber& number, std::uint8_t& count) {
   count = 0;
   Conversion c = ConvertValueToText(number);
   if (c.failure == Conversion::Failure::kNone) {
@@ -126,7 +128,9 @@ void Calculator::EnterDigit(char key) {
   StoreDisplayInCurrent();
 }
 
-void Calculator::PointRule() { view_.SetDisplayText(EditText('.', view_.DisplayText())); }
+void Calculator::PointRule() {
+  view_.SetDisplayText(EditText('.', view_.DisplayText()));
+}
 
 void Calculator::BitBtn27Click() {
   if (view_.FractionMode()) PointRule();
@@ -305,7 +309,9 @@ void Calculator::N8Click() {
 
 // ---- Keyboard and clipboard ------------------------------------------------
 
-void Calculator::Copy() { view_.SetClipboardText(view_.DisplayText()); }
+void Calculator::Copy() {
+  view_.SetClipboardText(view_.DisplayText());
+}
 
 void Calculator::Paste() {
   const std::optional<std::string> clip = view_.ClipboardText();
@@ -319,18 +325,36 @@ void Calculator::FormKeyPress(unsigned char& Key) {
   const int radix = view_.SliderPosition();
   const int digit = DigitValue(key);
   switch (key) {
-    case kCopy: Copy(); break;
-    case kBackspace: BitBtn32Click(); break;
-    case kEnter: BitBtn25Click(); break;
-    case kPaste: Paste(); break;
-    case kEscape: BitBtn29Click(); break;
-    case '*': BitBtn20Click(); break;
-    case '+': BitBtn26Click(); break;
-    case '-': BitBtn19Click(); break;
+    case kCopy:
+      Copy();
+      break;
+    case kBackspace:
+      BitBtn32Click();
+      break;
+    case kEnter:
+      BitBtn25Click();
+      break;
+    case kPaste:
+      Paste();
+      break;
+    case kEscape:
+      BitBtn29Click();
+      break;
+    case '*':
+      BitBtn20Click();
+      break;
+    case '+':
+      BitBtn26Click();
+      break;
+    case '-':
+      BitBtn19Click();
+      break;
     case '.':
       if (view_.FractionMode()) PointRule();
       break;
-    case '/': BitBtn21Click(); break;
+    case '/':
+      BitBtn21Click();
+      break;
     default:
       if (digit < 0) return;  // not ours: the focused control gets it
       // "0" and "1" exist in every radix; the others only where their key is enabled.

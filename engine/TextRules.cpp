@@ -7,7 +7,9 @@ namespace pcalc {
 
 namespace {
 
-bool HasPoint(std::string_view text) { return text.find('.') != std::string_view::npos; }
+bool HasPoint(std::string_view text) {
+  return text.find('.') != std::string_view::npos;
+}
 
 std::string Join(std::string_view head, std::string_view tail) {
   std::string out;

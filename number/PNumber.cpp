@@ -9,7 +9,9 @@ namespace pcalc {
 
 NumberText::NumberText(std::string_view text) : text_(utf8::Prefix(text, kCapacity)) {}
 
-char DigitChar(unsigned value) { return "0123456789ABCDEF"[value & 15U]; }
+char DigitChar(unsigned value) {
+  return "0123456789ABCDEF"[value & 15U];
+}
 
 int DigitValue(char32_t c) {
   if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
@@ -54,7 +56,8 @@ double TextToValue(const TPNumber& number) {
   for (std::size_t i = firstEnd; i < intEnd && exact <= extended::kExactLimit;) {
     exact = exact * base + FaceValue(text[i]);
     ++i;
-    while (i < intEnd && utf8::IsContinuation(text[i])) ++i;
+    while (i < intEnd && utf8::IsContinuation(text[i]))
+      ++i;
   }
   extended::DoubleSum sum;
   if (exact <= extended::kExactLimit) {
@@ -64,7 +67,8 @@ double TextToValue(const TPNumber& number) {
     std::size_t i = intEnd;
     while (i > firstEnd) {
       --i;
-      while (i > firstEnd && utf8::IsContinuation(text[i])) --i;
+      while (i > firstEnd && utf8::IsContinuation(text[i]))
+        --i;
       sum.AddTerm(extended::Power(base, weight++), FaceValue(text[i]));
     }
   }
@@ -77,7 +81,8 @@ double TextToValue(const TPNumber& number) {
     std::size_t i = point + 1;
     const auto advance = [&] {
       ++i;
-      while (i < text.size() && utf8::IsContinuation(text[i])) ++i;
+      while (i < text.size() && utf8::IsContinuation(text[i]))
+        ++i;
     };
     const unsigned bits = extended::BitsPerDigit(base);
     if (bits != 0 && exact <= extended::kExactLimit) {

@@ -52,18 +52,22 @@ std::string_view Prefix(std::string_view s, std::size_t n) {
 
 std::string_view DropLast(std::string_view s) {
   std::size_t i = s.size();
-  while (i > 0 && IsContinuation(s[i - 1])) --i;
+  while (i > 0 && IsContinuation(s[i - 1]))
+    --i;
   return s.substr(0, i > 0 ? i - 1 : 0);
 }
 
 std::string_view First(std::string_view s) {
   if (s.empty()) return s;
   std::size_t i = 1;
-  while (i < s.size() && IsContinuation(s[i])) ++i;
+  while (i < s.size() && IsContinuation(s[i]))
+    ++i;
   return s.substr(0, i);
 }
 
-std::string_view DropFirst(std::string_view s) { return s.substr(First(s).size()); }
+std::string_view DropFirst(std::string_view s) {
+  return s.substr(First(s).size());
+}
 
 std::string Sanitize(std::string_view s) {
   if (IsValid(s)) return std::string(s);

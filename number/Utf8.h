@@ -10,7 +10,9 @@
 namespace pcalc::utf8 {
 
 // True for the bytes that continue a multi-byte sequence (10xxxxxx).
-constexpr bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+constexpr bool IsContinuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 // Number of code points in a valid UTF-8 text, counting no further than limit.
 std::size_t Length(std::string_view s, std::size_t limit = static_cast<std::size_t>(-1));
