@@ -4,6 +4,9 @@
 # timeout or broken invariant fails the stage. FUZZ_SECONDS sets the time,
 # FUZZ_BUILD_DIR the build directory.
 set -euo pipefail
+# Also runnable alone: ROOT and JOBS as scripts/test.sh would set them.
+ROOT=${ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
+JOBS=${JOBS:-$(nproc)}
 seconds=${FUZZ_SECONDS:-60}
 build=${FUZZ_BUILD_DIR:-$ROOT/build/fuzz}
 targets=(text_to_value value_to_text session)

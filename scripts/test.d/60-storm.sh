@@ -3,5 +3,8 @@
 # here; run it alone for the full 10000). Where no X display can be made it
 # says SKIPPED and passes.
 set -euo pipefail
+# Also runnable alone: ROOT and JOBS as scripts/test.sh would set them.
+ROOT=${ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
+JOBS=${JOBS:-$(nproc)}
 STORM_EVENTS=${STORM_EVENTS:-2000} STORM_BUILD_DIR=${STORM_BUILD_DIR:-$ROOT/build/storm} \
   bash "$ROOT/scripts/storm.sh"

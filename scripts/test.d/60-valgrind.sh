@@ -4,6 +4,9 @@
 # indirectly lost, fails the stage. No suppressions: nothing is waived.
 # VALGRIND_BUILD_DIR sets the build directory.
 set -euo pipefail
+# Also runnable alone: ROOT and JOBS as scripts/test.sh would set them.
+ROOT=${ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
+JOBS=${JOBS:-$(nproc)}
 build=${VALGRIND_BUILD_DIR:-$ROOT/build/valgrind}
 cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPCALC_WERROR=ON
 cmake --build "$build" -j "$JOBS"
