@@ -71,18 +71,24 @@ std::string_view DropFirst(std::string_view s) {
 
 std::string Sanitize(std::string_view s) {
   if (IsValid(s)) return std::string(s);
-  std::string out;
-  out.reserve(s.size());
+  // A paste can be megabytes long: write into room for the worst case (every
+  // byte replaced by three) and cut to size once.
+  std::string out(s.size() * 3, '\0');
+  char* w = out.data();
   for (std::size_t i = 0; i < s.size();) {
     const std::size_t n = SequenceLength(s, i);
     if (n == 0) {
-      out += "\xEF\xBF\xBD";
+      *w++ = '\xEF';  // U+FFFD
+      *w++ = '\xBF';
+      *w++ = '\xBD';
       ++i;
     } else {
-      out.append(s.substr(i, n));
+      s.copy(w, n, i);
+      w += n;
       i += n;
     }
   }
+  out.resize(static_cast<std::size_t>(w - out.data()));
   return out;
 }
 
