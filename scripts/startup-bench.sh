@@ -33,14 +33,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
-[[ -s $work/display ]] || { echo "SKIPPED: Xvfb could not make a display"; exit 0; }
-export DISPLAY=:$(cat "$work/display")
-export XDG_RUNTIME_DIR=$work/xdg
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+source "$root/scripts/xvfb.sh"
+start_private_xvfb "$work" || exit 0
 
 measure() {  # program -> "map_ms=.. rss_kib=.. pss_kib=.."
   "$build/bench/xprobe" startup 1000 20000 "$1" 2>>"$work/programs.log"

@@ -52,18 +52,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display of our own, whatever else runs on this machine.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
-if [[ ! -s $work/display ]]; then
-  echo "SKIPPED: Xvfb could not make a display: $(tail -n 3 "$work/xvfb.log")"
-  exit 0
-fi
-export DISPLAY=:$(cat "$work/display")
-export XDG_RUNTIME_DIR=$work/xdg
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+source "$root/scripts/xvfb.sh"
+start_private_xvfb "$work" || exit 0
 
 # The texts offered for pasting, 1 MiB each: a long number, Cyrillic words,
 # printable ASCII at random, and bytes at random (not UTF-8 at all).

@@ -1,0 +1,20 @@
+# Sourced by the window scripts: a private Xvfb display of their own,
+# whatever else runs on this machine.
+#
+#   start_private_xvfb WORKDIR   sets xvfb_pid, DISPLAY and XDG_RUNTIME_DIR;
+#                                fails (after printing SKIPPED) when no
+#                                display can be made
+start_private_xvfb() {
+  local work=$1
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
+  if [[ ! -s $work/display ]]; then
+    echo "SKIPPED: Xvfb could not make a display: $(tail -n 3 "$work/xvfb.log")"
+    return 1
+  fi
+  export DISPLAY=:$(cat "$work/display")
+  export XDG_RUNTIME_DIR=$work/xdg
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+}
