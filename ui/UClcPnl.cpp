@@ -314,10 +314,14 @@ void TForm1::BuildMenu() {
   N5 = addMenu("N5", QStringLiteral("Справка"));
   N6 = addItem(N5, "N6", QStringLiteral("О программе"), QKeySequence(Qt::Key_F1));
 
-  connect(N2, &QAction::triggered, this, [this] { Run([this] { calculator_.N2Click(); }); });
-  connect(N3, &QAction::triggered, this, [this] { Run([this] { calculator_.N3Click(); }); });
-  connect(N7, &QAction::triggered, this, [this] { Run([this] { calculator_.N7Click(); }); });
-  connect(N8, &QAction::triggered, this, [this] { Run([this] { calculator_.N8Click(); }); });
+  const auto wire = [this](QAction* item, void (Calculator::*click)()) {
+    connect(item, &QAction::triggered, this,
+            [this, click] { Run([&] { (calculator_.*click)(); }); });
+  };
+  wire(N2, &Calculator::N2Click);
+  wire(N3, &Calculator::N3Click);
+  wire(N7, &Calculator::N7Click);
+  wire(N8, &Calculator::N8Click);
   connect(N6, &QAction::triggered, this, &TForm1::N6Click);
 }
 
@@ -379,7 +383,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     case Qt::Key_Down: {
       const bool next = key->key() == Qt::Key_Right || key->key() == Qt::Key_Down;
       if (slider) {
-        // As the original track bar: Up lowers the position, Down raises it.
+        // As the designed track bar: Up lowers the position, Down raises it.
         if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) return false;
         TrackBar1->triggerAction(next ? QAbstractSlider::SliderSingleStepAdd
                                       : QAbstractSlider::SliderSingleStepSub);
@@ -398,7 +402,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
       break;
   }
   // A typed character: one byte of ASCII. With Ctrl only the control
-  // characters count (Ctrl+H is Backspace, as on the original system).
+  // characters count (Ctrl+H is Backspace).
   const QString text = key->text();
   if (text.size() != 1) return false;
   const char16_t c = text.at(0).unicode();

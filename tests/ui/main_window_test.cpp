@@ -401,7 +401,7 @@ class MainWindowTest : public QObject {
     Press(*form, Qt::Key_Left);  // at the other end stop
     QCOMPARE(slider->value(), 2);
     QVERIFY(!form->Engine().EntryStarted);
-    // As on the original track bar, Down and Page Down raise the position,
+    // As on the designed track bar, Down and Page Down raise the position,
     // Up and Page Up lower it, one step each.
     Press(*form, Qt::Key_Down);
     QCOMPARE(slider->value(), 3);
