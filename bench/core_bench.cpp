@@ -72,15 +72,15 @@ BENCHMARK(BM_EnterDigit);
 void BM_Equals(benchmark::State& state) {
   static const char* const kNames[] = {"",       "add",        "subtract", "multiply",
                                        "divide", "reciprocal", "square"};
-  const auto op = static_cast<std::uint8_t>(state.range(0));
-  state.SetLabel(kNames[op]);
+  const auto op = static_cast<pcalc::Op>(state.range(0));
+  state.SetLabel(kNames[state.range(0)]);
   Rig rig;
   auto& calc = rig.calc;
   calc.Operand = {" 1234.5", 1234.5, 10, 1};
   calc.Current = {" 3.25", 3.25, 10, 2};
   for (auto _ : state) {
     calc.PendingOp = op;
-    calc.SavedOp = pcalc::kOpNone;
+    calc.SavedOp = pcalc::Op::kNone;
     calc.Current.Value = 3.25;
     calc.Current.FracDigits = 2;
     calc.BitBtn25Click();

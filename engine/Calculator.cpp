@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/KeyChars.h"
 #include "engine/Messages.h"
 #include "engine/TextRules.h"
 #include "number/Utf8.h"
@@ -18,11 +19,11 @@ bool IsZero(double v) {
 
 constexpr std::string_view kMemoryShown = "M";  // Latin M
 
-constexpr unsigned char kCopy = 3;
-constexpr unsigned char kBackspace = 8;
-constexpr unsigned char kEnter = 13;
-constexpr unsigned char kPaste = 22;
-constexpr unsigned char kEscape = 27;
+using chars::kBackspace;
+using chars::kCopy;
+using chars::kEnter;
+using chars::kEscape;
+using chars::kPaste;
 
 }  // namespace
 
@@ -34,8 +35,8 @@ void Calculator::FormCreate() {
   Memory = {kZeroText, 0, 10, 0};
   MemoryEmpty = true;
   EnableDigitKeys(10);
-  PendingOp = kOpNone;
-  SavedOp = kOpNone;
+  PendingOp = Op::kNone;
+  SavedOp = Op::kNone;
 }
 
 void Calculator::ResetCurrent() {
@@ -155,7 +156,7 @@ void Calculator::BitBtn29Click() {
   BitBtn28Click();
   ClearMemory();
   EntryStarted = false;
-  PendingOp = kOpNone;
+  PendingOp = Op::kNone;
 }
 
 void Calculator::BitBtn24Click() {
@@ -179,7 +180,7 @@ std::uint8_t Calculator::ResultStep() {
 void Calculator::DivisionByZero() {
   ResetCurrent();
   view_.SetDisplayText(kZeroText);
-  PendingOp = kOpNone;
+  PendingOp = Op::kNone;
   view_.ShowMessage(messages::kDivisionByZero);
 }
 
@@ -188,27 +189,27 @@ void Calculator::BitBtn25Click() {
   const double right = Current.Value;
   const auto larger = std::max(Current.FracDigits, Operand.FracDigits);
   switch (PendingOp) {
-    case kOpAdd:
-    case kOpSubtract:
-    case kOpMultiply:
-    case kOpDivide:
-      if (PendingOp == kOpDivide && IsZero(right)) return DivisionByZero();
-      Current.Value = PendingOp == kOpAdd        ? left + right
-                      : PendingOp == kOpSubtract ? left - right
-                      : PendingOp == kOpMultiply ? left * right
-                                                 : left / right;
+    case Op::kAdd:
+    case Op::kSubtract:
+    case Op::kMultiply:
+    case Op::kDivide:
+      if (PendingOp == Op::kDivide && IsZero(right)) return DivisionByZero();
+      Current.Value = PendingOp == Op::kAdd        ? left + right
+                      : PendingOp == Op::kSubtract ? left - right
+                      : PendingOp == Op::kMultiply ? left * right
+                                                   : left / right;
       Current.FracDigits = larger;
       // Only the product keeps the count actually written.
-      if (const auto count = ResultStep(); PendingOp == kOpMultiply) Current.FracDigits = count;
-      PendingOp = kOpNone;
+      if (const auto count = ResultStep(); PendingOp == Op::kMultiply) Current.FracDigits = count;
+      PendingOp = Op::kNone;
       return;
-    case kOpReciprocal:
+    case Op::kReciprocal:
       if (IsZero(right)) return DivisionByZero();
       Current.Value = 1.0 / right;
       ResultStep();
       PendingOp = SavedOp;
       return;
-    case kOpSquare:
+    case Op::kSquare:
       Current.Value = right * right;
       ResultStep();
       PendingOp = SavedOp;
@@ -218,14 +219,14 @@ void Calculator::BitBtn25Click() {
   }
 }
 
-void Calculator::OperatorKey(std::uint8_t code) {
-  if (PendingOp != kOpNone && EntryStarted) BitBtn25Click();
+void Calculator::OperatorKey(Op code) {
+  if (PendingOp != Op::kNone && EntryStarted) BitBtn25Click();
   PendingOp = code;
   Operand = Current;
   EntryStarted = false;
 }
 
-void Calculator::UnaryKey(std::uint8_t code) {
+void Calculator::UnaryKey(Op code) {
   SavedOp = PendingOp;
   PendingOp = code;
   EntryStarted = false;
@@ -242,7 +243,7 @@ void Calculator::BitBtn17Click() {
   if (!MemoryEmpty) {
     Current = Memory;
     view_.SetDisplayText(Memory.Text);
-    view_.SetSliderPosition(Memory.Base);  // runs TrackBar1Change if it moves
+    WriteSliderPosition(Memory.Base);
     view_.SetBaseIndicator(std::to_string(Memory.Base));
     EnableDigitKeys(Memory.Base);
   }
@@ -281,6 +282,13 @@ void Calculator::BitBtn22Click() {
 }
 
 // ---- Radix and number mode -------------------------------------------------
+
+// The view only stores the position, and reads back where its slider went.
+void Calculator::WriteSliderPosition(int position) {
+  const int before = view_.SliderPosition();
+  view_.SetSliderPosition(position);
+  if (view_.SliderPosition() != before) TrackBar1Change();
+}
 
 void Calculator::TrackBar1Change() {
   const int position = view_.SliderPosition();

@@ -14,15 +14,15 @@
 
 namespace pcalc {
 
-// Codes held in PendingOp and SavedOp.
-enum OpCode : std::uint8_t {
-  kOpNone = 0,
-  kOpAdd = 1,
-  kOpSubtract = 2,
-  kOpMultiply = 3,
-  kOpDivide = 4,
-  kOpReciprocal = 5,
-  kOpSquare = 6,
+// The operation codes held in PendingOp and SavedOp.
+enum class Op : std::uint8_t {
+  kNone = 0,
+  kAdd = 1,
+  kSubtract = 2,
+  kMultiply = 3,
+  kDivide = 4,
+  kReciprocal = 5,
+  kSquare = 6,
 };
 
 class Calculator {
@@ -37,8 +37,8 @@ class Calculator {
   TPNumber Memory;
   bool EntryStarted = true;
   bool MemoryEmpty = true;
-  std::uint8_t PendingOp = kOpNone;
-  std::uint8_t SavedOp = kOpNone;
+  Op PendingOp = Op::kNone;
+  Op SavedOp = Op::kNone;
 
   // Start-up, once the window's controls exist.
   void FormCreate();
@@ -82,13 +82,13 @@ class Calculator {
   void BitBtn24Click();                      // "+/-"
 
   // Arithmetic.
-  void BitBtn26Click() { OperatorKey(kOpAdd); }       // "+"
-  void BitBtn19Click() { OperatorKey(kOpSubtract); }  // "---"
-  void BitBtn20Click() { OperatorKey(kOpMultiply); }  // "*"
-  void BitBtn21Click() { OperatorKey(kOpDivide); }    // "/"
-  void BitBtn25Click();                               // "="
-  void BitBtn30Click() { UnaryKey(kOpSquare); }       // "Sqr"
-  void BitBtn31Click() { UnaryKey(kOpReciprocal); }   // "1/x"
+  void BitBtn26Click() { OperatorKey(Op::kAdd); }       // "+"
+  void BitBtn19Click() { OperatorKey(Op::kSubtract); }  // "---"
+  void BitBtn20Click() { OperatorKey(Op::kMultiply); }  // "*"
+  void BitBtn21Click() { OperatorKey(Op::kDivide); }    // "/"
+  void BitBtn25Click();                                 // "="
+  void BitBtn30Click() { UnaryKey(Op::kSquare); }       // "Sqr"
+  void BitBtn31Click() { UnaryKey(Op::kReciprocal); }   // "1/x"
 
   // Memory.
   void BitBtn18Click();  // "MC"
@@ -115,9 +115,12 @@ class Calculator {
   // Shows Current.Value as text; returns the count of fraction digits written.
   std::uint8_t ResultStep();
   void DivisionByZero();
-  void OperatorKey(std::uint8_t code);
-  void UnaryKey(std::uint8_t code);
+  void OperatorKey(Op code);
+  void UnaryKey(Op code);
   void PointRule();
+  // Writes the slider's position; a write that moves it runs the base change
+  // before this returns, as the user's move does.
+  void WriteSliderPosition(int position);
   void Copy();
   void Paste();
 

@@ -22,9 +22,9 @@ class View {
   // StaticText3: the radix in decimal, "2" to "16".
   virtual void SetBaseIndicator(std::string_view text) = 0;
 
-  // TrackBar1's position, 2 to 16. Writing a different position runs
-  // Calculator::TrackBar1Change before it returns; writing the present one
-  // does nothing.
+  // TrackBar1's position, 2 to 16. Writing only stores it: the engine runs
+  // its own base change after a write that moved the slider. A move of the
+  // user is reported by the view's running Calculator::TrackBar1Change.
   virtual int SliderPosition() const = 0;
   virtual void SetSliderPosition(int position) = 0;
 

@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <string_view>
+
+#include "tests/Invariants.h"
 
 namespace pcalc::fuzz {
 
@@ -14,24 +15,7 @@ namespace pcalc::fuzz {
   std::abort();
 }
 
-// Printable form of a text with control and non-ASCII bytes escaped; long
-// texts are shown by their start and length.
-inline std::string Quote(const std::string& s) {
-  constexpr std::size_t kShown = 120;
-  std::string out = "\"";
-  for (unsigned char c : std::string_view(s).substr(0, kShown)) {
-    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
-      out += static_cast<char>(c);
-    } else {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02X", c);
-      out += buf;
-    }
-  }
-  out += '"';
-  if (s.size() > kShown) out += "... (" + std::to_string(s.size()) + " bytes)";
-  return out;
-}
+using testing::Quote;
 
 }  // namespace pcalc::fuzz
 

@@ -8,18 +8,15 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Messages.h"
 #include "fuzz/Check.h"
-#include "fuzz/WellFormed.h"
-#include "number/Utf8.h"
 #include "tests/FakeView.h"
+#include "tests/Invariants.h"
 
 namespace {
 
 using pcalc::Calculator;
-using pcalc::fuzz::Quote;
+using pcalc::testing::Quote;
 using pcalc::testing::Rig;
-namespace utf8 = pcalc::utf8;
 
 // The 32 push buttons, by the number in their name.
 struct Key {
@@ -96,74 +93,11 @@ bool Consumed(unsigned c) {
   }
 }
 
-bool IsMessage(std::string_view m) {
-  return m == pcalc::messages::kMagnitude || m == pcalc::messages::kIntegerDigits ||
-         m == pcalc::messages::kDivisionByZero;
-}
-
-template <class Describe>
-void CheckText(const pcalc::NumberText& text, const char* which, const Describe& where) {
-  PCALC_FUZZ_CHECK(pcalc::fuzz::WellFormed(text.str()), which,
-                   where() + " text " + Quote(text.str()));
-  PCALC_FUZZ_CHECK(utf8::Length(text.str()) <= pcalc::NumberText::kCapacity, which,
-                   where() + " text " + Quote(text.str()));
-}
-
 void CheckState(const Rig& rig, std::size_t messagesBefore, const std::string& where) {
-  const auto& v = rig.view;
-  const auto& c = rig.calc;
-  // Described only when a check fails: the display can be a megabyte long.
-  const auto state = [&] {
-    return where + " | display " + Quote(v.display) + " Current " + Quote(c.Current.Text.str()) +
-           " base " + std::to_string(c.Current.Base) + " slider " + std::to_string(v.slider);
-  };
-
-  PCALC_FUZZ_CHECK(!v.display.empty(), "the display is never empty", state());
-  PCALC_FUZZ_CHECK(pcalc::fuzz::WellFormed(v.display), "the display is valid UTF-8", state());
-  CheckText(c.Current.Text, "Current.Text: at most 17 characters of valid UTF-8", state);
-  CheckText(c.Operand.Text, "Operand.Text: at most 17 characters of valid UTF-8", state);
-  CheckText(c.Memory.Text, "Memory.Text: at most 17 characters of valid UTF-8", state);
-
-  PCALC_FUZZ_CHECK(v.slider >= 2 && v.slider <= 16, "the slider stays in 2..16", state());
-  PCALC_FUZZ_CHECK(c.Current.Base == v.slider, "Current.Base equals the slider", state());
-  PCALC_FUZZ_CHECK(v.baseIndicator == std::to_string(v.slider),
-                   "the base indicator shows the slider's radix",
-                   state() + " indicator " + Quote(v.baseIndicator));
-  for (int d = 0; d < 16; ++d) {
-    PCALC_FUZZ_CHECK(v.digitEnabled[d] == (d < 2 || d < v.slider),
-                     "the enabled digit keys are exactly those of the radix",
-                     state() + " digit " + std::to_string(d));
-  }
-
-  PCALC_FUZZ_CHECK(v.memoryIndicator == (c.MemoryEmpty ? "" : "M"),
-                   "the memory indicator shows \"M\" exactly when the memory holds a number",
-                   state() + " indicator " + Quote(v.memoryIndicator));
-  PCALC_FUZZ_CHECK(!c.MemoryEmpty || c.Memory.Value == 0, "an empty memory holds 0",
-                   state() + " memory " + std::to_string(c.Memory.Value));
-  PCALC_FUZZ_CHECK(
-      c.PendingOp <= 6 && c.SavedOp <= 6, "operation codes are 0..6",
-      state() + " pending " + std::to_string(c.PendingOp) + " saved " + std::to_string(c.SavedOp));
-
-  PCALC_FUZZ_CHECK(v.fractionChecked != v.integerChecked, "exactly one number mode is checked",
-                   state());
-  PCALC_FUZZ_CHECK(v.pointEnabled == v.fractionChecked, "the point key follows the mode", state());
-
-  // Current.Text is the display cut to 17 characters, except after the point
-  // key, which changes only the display's closing position to a point.
-  const std::string_view cut = utf8::Prefix(v.display, pcalc::NumberText::kCapacity);
-  const bool afterPoint =
-      v.display.back() == '.' && utf8::DropLast(v.display) == utf8::DropLast(c.Current.Text.str());
-  PCALC_FUZZ_CHECK(c.Current.Text.str() == cut || afterPoint,
-                   "Current.Text is the display cut to 17 characters", state());
-
-  for (std::size_t i = messagesBefore; i < v.messages.size(); ++i) {
-    PCALC_FUZZ_CHECK(IsMessage(v.messages[i]), "every message is one of the three texts",
-                     state() + " message " + Quote(v.messages[i]));
-  }
-  if (v.messages.size() > messagesBefore) {
-    PCALC_FUZZ_CHECK(v.display == " 0 " && c.Current.Text.str() == " 0 " && c.Current.Value == 0,
-                     "after a message the display and Current read \" 0 \"", state());
-  }
+  pcalc::testing::CheckInvariants(rig.calc, rig.view, messagesBefore,
+                                  [&](const char* rule, const std::string& detail) {
+                                    pcalc::fuzz::Fail(rule, where + " | " + detail);
+                                  });
 }
 
 // Long texts pasted in one session are paid for from one budget, about a

@@ -1,6 +1,5 @@
-// A recording stand-in for the window: it keeps what the calculator wrote and
-// behaves like the real slider, running TrackBar1Change inside a write that
-// changes the position.
+// A recording stand-in for the window: it keeps what the calculator wrote, and
+// reports the user's slider moves to the calculator as the window does.
 #pragma once
 
 #include <array>
@@ -34,11 +33,11 @@ class FakeView : public View {
   struct Shown {
     std::string display;
     TPNumber current;
-    std::uint8_t pendingOp = 0;
+    Op pendingOp = Op::kNone;
   };
   std::vector<Shown> shown;
   int memoryIndicatorWrites = 0;
-  int sliderChanges = 0;             // TrackBar1Change runs caused by writes
+  int baseIndicatorWrites = 0;
   Calculator* calculator = nullptr;  // receives TrackBar1Change
 
   std::string DisplayText() const override { return display; }
@@ -47,14 +46,12 @@ class FakeView : public View {
     memoryIndicator = text;
     ++memoryIndicatorWrites;
   }
-  void SetBaseIndicator(std::string_view text) override { baseIndicator = text; }
-  int SliderPosition() const override { return slider; }
-  void SetSliderPosition(int position) override {
-    if (position == slider) return;
-    slider = position;
-    ++sliderChanges;
-    if (calculator != nullptr) calculator->TrackBar1Change();
+  void SetBaseIndicator(std::string_view text) override {
+    baseIndicator = text;
+    ++baseIndicatorWrites;
   }
+  int SliderPosition() const override { return slider; }
+  void SetSliderPosition(int position) override { slider = position; }
   void SetDigitKeyEnabled(int digit, bool enabled) override { digitEnabled.at(digit) = enabled; }
   void SetPointKeyEnabled(bool enabled) override { pointEnabled = enabled; }
   void SetIntegerModeChecked(bool checked) override { integerChecked = checked; }
@@ -65,7 +62,7 @@ class FakeView : public View {
     if (calculator != nullptr) {
       shown.push_back({display, calculator->Current, calculator->PendingOp});
     } else {
-      shown.push_back({display, {}, 0});
+      shown.push_back({display, {}, Op::kNone});
     }
   }
   std::optional<std::string> ClipboardText() override { return clipboard; }

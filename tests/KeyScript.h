@@ -29,6 +29,7 @@
 #include "number/PNumber.h"
 #include "number/Utf8.h"
 #include "tests/FakeView.h"
+#include "tests/Invariants.h"
 
 namespace pcalc {
 
@@ -39,6 +40,15 @@ inline void PrintTo(const TPNumber& n, std::ostream* os) {
   value << n.Value;
   *os << "{[" << n.Text.str() << "] " << value.str() << (std::signbit(n.Value) ? " (neg)" : "")
       << " base " << int{n.Base} << " count " << int{n.FracDigits} << "}";
+}
+
+inline void PrintTo(Op op, std::ostream* os) {
+  *os << "Op " << static_cast<int>(op);
+}
+
+// An operation code as the number it stands for.
+inline int Code(Op op) {
+  return static_cast<int>(op);
 }
 
 // Equal field by field, the value by its bits, so that -0 and 0 differ.
@@ -64,10 +74,11 @@ struct Snapshot {
   static Snapshot Of(const Rig& r) {
     const Calculator& c = r.calc;
     const FakeView& v = r.view;
-    return {c.Current,   c.Operand,      c.Memory,       c.EntryStarted,    c.MemoryEmpty,
-            c.PendingOp, c.SavedOp,      v.display,      v.memoryIndicator, v.baseIndicator,
-            v.slider,    v.digitEnabled, v.pointEnabled, v.integerChecked,  v.fractionChecked,
-            v.clipboard, v.messages};
+    return {c.Current,         c.Operand,         c.Memory,          c.EntryStarted,
+            c.MemoryEmpty,     Code(c.PendingOp), Code(c.SavedOp),   v.display,
+            v.memoryIndicator, v.baseIndicator,   v.slider,          v.digitEnabled,
+            v.pointEnabled,    v.integerChecked,  v.fractionChecked, v.clipboard,
+            v.messages};
   }
 
   friend bool operator==(const Snapshot& a, const Snapshot& b) {
@@ -102,37 +113,11 @@ struct Snapshot {
   }
 };
 
-inline bool IsZeroValue(double v) {
-  return !(v < 0.0 || v > 0.0);
-}
-
-// The invariants that hold between any two events.
-inline void CheckInvariants(const Rig& r) {
-  const Calculator& c = r.calc;
-  const FakeView& v = r.view;
-  EXPECT_EQ(c.Current.Base, v.slider) << "Current.Base follows the slider";
-  EXPECT_EQ(v.baseIndicator, std::to_string(v.slider));
-  for (int d = 2; d < 16; ++d) {
-    EXPECT_EQ(v.digitEnabled[d], d < v.slider) << "digit key " << d;
-  }
-  EXPECT_TRUE(v.digitEnabled[0] && v.digitEnabled[1]);
-  EXPECT_EQ(c.MemoryEmpty, v.memoryIndicator.empty());
-  if (!v.memoryIndicator.empty()) {
-    EXPECT_EQ(v.memoryIndicator, "M");
-  }
-  if (c.MemoryEmpty) {
-    EXPECT_TRUE(IsZeroValue(c.Memory.Value)) << "an empty memory holds 0";
-  } else {
-    EXPECT_FALSE(IsZeroValue(c.Memory.Value)) << "a memory shown as held is not zero";
-  }
-  EXPECT_FALSE(v.display.empty());
-  EXPECT_TRUE(utf8::IsValid(v.display));
-  EXPECT_TRUE(utf8::IsValid(c.Current.Text.str()));
-  EXPECT_LE(utf8::Length(c.Current.Text.str()), NumberText::kCapacity);
-  EXPECT_LE(c.PendingOp, 6);
-  EXPECT_LE(c.SavedOp, 6);
-  EXPECT_EQ(v.pointEnabled, v.fractionChecked);
-  EXPECT_NE(v.integerChecked, v.fractionChecked);
+// The invariants, each broken one a failure of the test.
+inline void CheckInvariants(const Rig& r, std::size_t messagesBefore) {
+  CheckInvariants(r.calc, r.view, messagesBefore, [](const char* rule, const std::string& detail) {
+    ADD_FAILURE() << "invariant broken: " << rule << "\n  " << detail;
+  });
 }
 
 inline void Type(Rig& r, unsigned char code) {
@@ -208,8 +193,9 @@ inline void RunScript(Rig& r, std::string_view script) {
     const std::size_t end = std::min(script.find(' ', i), script.size());
     const std::string_view token = script.substr(i, end - i);
     SCOPED_TRACE("after key " + std::string(token));
+    const std::size_t messagesBefore = r.view.messages.size();
     RunToken(r, token);
-    CheckInvariants(r);
+    CheckInvariants(r, messagesBefore);
     i = end;
   }
 }
@@ -255,12 +241,6 @@ inline std::string CaseName(const ::testing::TestParamInfo<SequenceCase>& info) 
 // The runner lives in engine_sequence_test.cpp; each engine test file
 // instantiates it with its own table.
 class KeySequence : public ::testing::TestWithParam<SequenceCase> {};
-
-// The message texts, written out here rather than taken from the engine, so
-// that a wrong character in the engine's copy shows.
-inline constexpr std::string_view kMsgMagnitude = "Превышение разрядности обрабатываемых чисел";
-inline constexpr std::string_view kMsgDigits = "Превышение разрядности целой части числа";
-inline constexpr std::string_view kMsgDivide = "Деление на 0!";
 
 }  // namespace testing
 }  // namespace pcalc

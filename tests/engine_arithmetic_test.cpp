@@ -272,8 +272,8 @@ TEST(Equals, DivisionByZeroReportsAfterReset) {
   Rig rig;
   RunScript(rig, "5 / 0 +");
   ASSERT_EQ(rig.view.shown.size(), 1U);
-  EXPECT_EQ(rig.view.shown[0].pendingOp, 0) << "PendingOp is cleared before the message";
-  EXPECT_EQ(rig.calc.PendingOp, 1);
+  EXPECT_EQ(rig.view.shown[0].pendingOp, Op::kNone) << "PendingOp is cleared before the message";
+  EXPECT_EQ(rig.calc.PendingOp, Op::kAdd);
   EXPECT_EQ(rig.calc.Operand.Text.str(), " 0 ");
   EXPECT_FALSE(rig.calc.EntryStarted);
 }

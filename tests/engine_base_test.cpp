@@ -17,8 +17,8 @@ TEST(StartUp, InitialState) {
   }
   EXPECT_TRUE(c.EntryStarted);
   EXPECT_TRUE(c.MemoryEmpty);
-  EXPECT_EQ(c.PendingOp, 0);
-  EXPECT_EQ(c.SavedOp, 0);
+  EXPECT_EQ(c.PendingOp, Op::kNone);
+  EXPECT_EQ(c.SavedOp, Op::kNone);
   EXPECT_EQ(rig.view.display, " 0 ");
   EXPECT_EQ(rig.view.memoryIndicator, "");
   EXPECT_EQ(rig.view.baseIndicator, "10");
@@ -27,7 +27,7 @@ TEST(StartUp, InitialState) {
   EXPECT_TRUE(rig.view.fractionChecked);
   EXPECT_FALSE(rig.view.integerChecked);
   EXPECT_TRUE(rig.view.messages.empty());
-  CheckInvariants(rig);
+  CheckInvariants(rig, 0);
 }
 
 // FormCreate enables the radix-10 keys itself, whatever the window showed.

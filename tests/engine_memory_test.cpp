@@ -278,34 +278,33 @@ TEST(MemoryStore, ZeroAlwaysWritesIndicator) {
   EXPECT_EQ(rig.view.memoryIndicator, "");
 }
 
-// MR's slider write runs the base change inside itself, once, and only when
-// the slider moves.
+// MR's slider write runs the base change, once, before MR goes on, and only
+// when the slider moves: the base change is the second base indicator write.
 TEST(MemoryRecall, NestedBaseChange) {
   Rig rig;
   RunScript(rig, "0.30 MS r2");
   EXPECT_EQ(rig.view.display, " 0.01");
-  rig.view.sliderChanges = 0;
+  rig.view.baseIndicatorWrites = 0;
   RunScript(rig, "MR");
-  EXPECT_EQ(rig.view.sliderChanges, 1);
+  EXPECT_EQ(rig.view.baseIndicatorWrites, 2);
   EXPECT_EQ(rig.view.slider, 10);
   EXPECT_EQ(rig.calc.Current.Text.str(), " 0.29");
+  rig.view.baseIndicatorWrites = 0;
   RunScript(rig, "MR");
-  EXPECT_EQ(rig.view.sliderChanges, 1) << "the slider is already at the memory's radix";
+  EXPECT_EQ(rig.view.baseIndicatorWrites, 1) << "the slider is already at the memory's radix";
   EXPECT_EQ(rig.view.display, " 0.30");
 }
 
-// The fake slider behaves as the real one: a write of the present position
-// runs nothing, a write of another runs the base change before it returns.
-TEST(FakeSlider, WriteRunsBaseChangeOnlyOnChange) {
+// The fake is a plain store, as the window is: a write of the slider runs
+// nothing, so the engine's tests see only the base changes the engine runs.
+TEST(FakeSlider, WriteOnlyStores) {
   Rig rig;
   RunScript(rig, "12");
-  rig.view.SetSliderPosition(10);
-  EXPECT_EQ(rig.view.sliderChanges, 0);
-  EXPECT_TRUE(rig.calc.EntryStarted) << "no base change ran";
   rig.view.SetSliderPosition(16);
-  EXPECT_EQ(rig.view.sliderChanges, 1);
-  EXPECT_EQ(rig.view.display, " C ");
-  EXPECT_FALSE(rig.calc.EntryStarted);
+  EXPECT_EQ(rig.view.slider, 16);
+  EXPECT_EQ(rig.view.display, " 12 ");
+  EXPECT_EQ(rig.view.baseIndicator, "10");
+  EXPECT_TRUE(rig.calc.EntryStarted) << "no base change ran";
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ TEST_P(KeySequence, Run) {
   EXPECT_EQ(calc.Current.Base, c.base != 0 ? c.base : c.radix);
   EXPECT_EQ(rig.view.messages, std::vector<std::string>(c.messages.begin(), c.messages.end()));
   EXPECT_EQ(rig.view.memoryIndicator, c.memory);
-  EXPECT_EQ(calc.PendingOp, c.pending);
-  EXPECT_EQ(calc.SavedOp, c.saved);
+  EXPECT_EQ(Code(calc.PendingOp), c.pending);
+  EXPECT_EQ(Code(calc.SavedOp), c.saved);
   if (c.entry) {
     EXPECT_EQ(calc.EntryStarted, *c.entry);
   }

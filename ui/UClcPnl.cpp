@@ -17,6 +17,7 @@
 #include <QSlider>
 #include <exception>
 
+#include "engine/KeyChars.h"
 #include "ui/About.h"
 #include "ui/StaticText.h"
 
@@ -128,14 +129,6 @@ class TTrackBar final : public QSlider {
     QCoreApplication::sendEvent(this, &release);  // ignored unless pressed
   }
 };
-
-namespace {
-
-constexpr unsigned char kBackspace = 8;
-constexpr unsigned char kEnter = 13;
-constexpr unsigned char kEscape = 27;
-
-}  // namespace
 
 template <class Handler>
 bool TForm1::Run(Handler&& handler) noexcept {
@@ -291,7 +284,7 @@ void TForm1::BuildMenu() {
     menu->setFont(menuFont);
     return menu;
   };
-  const auto addItem = [this](QMenu* menu, const char* name, const QString& caption,
+  const auto addItem = [](QMenu* menu, const char* name, const QString& caption,
                               const QKeySequence& shortcut) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QLatin1String(name));
@@ -369,11 +362,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         button->click();  // Enter presses the focused key
         return true;
       }
-      return KeyPress(kEnter);
+      return KeyPress(chars::kEnter);
     case Qt::Key_Escape:
-      return !control && KeyPress(kEscape);
+      return !control && KeyPress(chars::kEscape);
     case Qt::Key_Backspace:
-      return !control && KeyPress(kBackspace);  // Ctrl+Backspace types no character
+      return !control && KeyPress(chars::kBackspace);  // Ctrl+Backspace types no character
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
       return false;  // the tab order
@@ -435,10 +428,7 @@ int TForm1::SliderPosition() const {
 }
 
 void TForm1::SetSliderPosition(int position) {
-  const int before = TrackBar1->sliderPosition();
-  TrackBar1->setValue(position);  // no movement report: nothing runs here
-  if (TrackBar1->sliderPosition() == before) return;
-  Run([this] { calculator_.TrackBar1Change(); });
+  TrackBar1->setValue(position);  // no movement report: the engine runs its own change
 }
 
 void TForm1::SetDigitKeyEnabled(int digit, bool enabled) {

@@ -113,7 +113,7 @@ class MainWindowTest : public QObject {
     // Enter presses "=", which changes nothing.
     Press(*form, Qt::Key_Return);
     QCOMPARE(Shown(*form), QStringLiteral(" 0 "));
-    QCOMPARE(form->Engine().PendingOp, 0);
+    QVERIFY(form->Engine().PendingOp == pcalc::Op::kNone);
   }
 
   void menu() {

@@ -1,6 +1,6 @@
-#include "fuzz/WellFormed.h"
+#include "tests/WellFormed.h"
 
-namespace pcalc::fuzz {
+namespace pcalc::testing {
 
 bool WellFormed(std::string_view s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
@@ -35,4 +35,4 @@ bool WellFormed(std::string_view s) {
   return true;
 }
 
-}  // namespace pcalc::fuzz
+}  // namespace pcalc::testing

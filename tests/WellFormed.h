@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-namespace pcalc::fuzz {
+namespace pcalc::testing {
 
 bool WellFormed(std::string_view s);
 
-}  // namespace pcalc::fuzz
+}  // namespace pcalc::testing

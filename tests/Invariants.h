@@ -1,0 +1,33 @@
+// The rules that hold between any two events of a session, on a calculator and
+// its fake view. One list: the engine tests check it after every key of a
+// script, the session fuzzer after every action.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "tests/FakeView.h"
+
+namespace pcalc::testing {
+
+// Called for each rule that does not hold, with the state that breaks it.
+using BrokenRule = std::function<void(const char* rule, const std::string& detail)>;
+
+// messagesBefore is the number of messages shown before the last event: the
+// rules about a message apply to those shown since.
+void CheckInvariants(const Calculator& c, const FakeView& v, std::size_t messagesBefore,
+                     const BrokenRule& broken);
+
+// Printable form of a text with control and non-ASCII bytes escaped; long
+// texts are shown by their start and length.
+std::string Quote(std::string_view s);
+
+// The message texts, written out here rather than taken from the engine, so
+// that a wrong character in the engine's copy shows.
+inline constexpr std::string_view kMsgMagnitude = "Превышение разрядности обрабатываемых чисел";
+inline constexpr std::string_view kMsgDigits = "Превышение разрядности целой части числа";
+inline constexpr std::string_view kMsgDivide = "Деление на 0!";
+
+}  // namespace pcalc::testing
