@@ -6,6 +6,7 @@ set -euo pipefail
 # Also runnable alone: ROOT and JOBS as scripts/test.sh would set them.
 ROOT=${ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 JOBS=${JOBS:-$(nproc)}
+bash "$ROOT/scripts/deps.sh"  # installs only what is missing
 build=${BENCH_BUILD_DIR:-$ROOT/build/bench}
 cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPCALC_WERROR=ON \
   -DPCALC_BUILD_BENCH=ON -DPCALC_BUILD_TESTS=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON

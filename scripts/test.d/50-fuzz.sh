@@ -7,6 +7,7 @@ set -euo pipefail
 # Also runnable alone: ROOT and JOBS as scripts/test.sh would set them.
 ROOT=${ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 JOBS=${JOBS:-$(nproc)}
+bash "$ROOT/scripts/deps.sh"  # installs only what is missing
 seconds=${FUZZ_SECONDS:-60}
 build=${FUZZ_BUILD_DIR:-$ROOT/build/fuzz}
 targets=(text_to_value value_to_text session)

@@ -6,5 +6,6 @@ set -euo pipefail
 # Also runnable alone: ROOT and JOBS as scripts/test.sh would set them.
 ROOT=${ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 JOBS=${JOBS:-$(nproc)}
+bash "$ROOT/scripts/deps.sh"  # installs only what is missing
 STORM_EVENTS=${STORM_EVENTS:-2000} STORM_BUILD_DIR=${STORM_BUILD_DIR:-$ROOT/build/storm} \
   bash "$ROOT/scripts/storm.sh"

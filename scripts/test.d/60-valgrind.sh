@@ -7,6 +7,7 @@ set -euo pipefail
 # Also runnable alone: ROOT and JOBS as scripts/test.sh would set them.
 ROOT=${ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 JOBS=${JOBS:-$(nproc)}
+bash "$ROOT/scripts/deps.sh"  # installs only what is missing
 build=${VALGRIND_BUILD_DIR:-$ROOT/build/valgrind}
 cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPCALC_WERROR=ON
 cmake --build "$build" -j "$JOBS"
