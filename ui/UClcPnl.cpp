@@ -122,12 +122,40 @@ QFont DesignFont(int pixels) {
 class TTrackBar final : public QSlider {
  public:
   using QSlider::QSlider;
+  // Called before a box opens. A repeat that is running stops at once, or it
+  // would step on under the box. Inside one of the slider's own events the
+  // rest waits until that event is handled: a groove press arms its repeat
+  // only after its step (so after the box), and a release in the middle of a
+  // drag would report the step a second time.
   void CancelMode() {
+    setRepeatAction(SliderNoAction);
+    if (depth_ > 0)
+      cut_ = true;
+    else
+      EndMouseMode();
+  }
+
+ protected:
+  bool event(QEvent* event) override {
+    ++depth_;
+    const bool handled = QSlider::event(event);
+    if (--depth_ == 0 && cut_) {
+      cut_ = false;
+      EndMouseMode();
+    }
+    return handled;
+  }
+
+ private:
+  void EndMouseMode() {
     setRepeatAction(SliderNoAction);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(this, &release);  // ignored unless pressed
   }
+
+  int depth_ = 0;     // the slider's own events being handled, nested
+  bool cut_ = false;  // a box opened during them
 };
 
 template <class Handler>

@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "WindowTesting.h"
 
@@ -50,6 +51,21 @@ QRect SliderPart(const QSlider& slider, QStyle::SubControl part) {
   option.tickPosition = slider.tickPosition();
   option.tickInterval = slider.tickInterval();
   return slider.style()->subControlRect(QStyle::CC_Slider, &option, part, &slider);
+}
+
+// What a user sees change: the display, the indicators, the slider and
+// which keys can be pressed.
+QStringList Looks(const TForm1& form) {
+  QString keys;
+  for (int n = 0; n <= 32; ++n)
+    if (const QPushButton* key = Key(form, n)) keys += key->isEnabled() ? '1' : '0';
+  const QSlider* slider = Slider(form);
+  return {Shown(form),
+          Caption(form, "StaticText2"),
+          Caption(form, "StaticText3"),
+          QString::number(slider->value()),
+          QString::number(slider->sliderPosition()),
+          keys};
 }
 
 QString FocusName(const TForm1& form) {
@@ -458,6 +474,87 @@ class MainWindowTest : public QObject {
     QVERIFY(form->Engine().EntryStarted);
     QCOMPARE(Shown(*form), QStringLiteral(" 1 "));
     QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(groove.left() + 1, groove.center().y()));
+  }
+
+  // A box raised from a mouse action on the slider ends that action: the box
+  // takes the button's release, so nothing may move afterwards. The toolkit
+  // arms a groove press's repeat after the press's own step, that is after
+  // the box has closed. Each row: radix 11, a number that radix 12 cannot
+  // hold, then one step to 12.
+  void boxFromAMouseActionOnTheSlider_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("groove press, released under the box") << "groove";
+    QTest::newRow("handle drag, held through the box") << "drag";
+    QTest::newRow("wheel") << "wheel";
+  }
+
+  void boxFromAMouseActionOnTheSlider() {
+    QFETCH(QString, action);
+    auto form = OpenForm();
+    QSlider* slider = Slider(*form);
+    slider->setFocus();
+    Press(*form, Qt::Key_Right);
+    Type(*form, "1598196A02.9");
+    QSignalSpy reports(slider, &QAbstractSlider::actionTriggered);
+    const QPoint handle = SliderPart(*slider, QStyle::SC_SliderHandle).center();
+    const QPoint farRight(SliderPart(*slider, QStyle::SC_SliderGroove).right() - 2, handle.y());
+    {
+      BoxCloser closer(Qt::Key_Return, [&](QMessageBox& box) {
+        if (action == "groove") QTest::mouseRelease(&box, Qt::LeftButton);
+      });
+      if (action == "groove") {
+        QTest::mousePress(slider, Qt::LeftButton, {}, farRight);
+      } else if (action == "drag") {
+        QTest::mousePress(slider, Qt::LeftButton, {}, handle);
+        for (int x = handle.x(); !closer.box().seen && x < slider->width(); x += 2)
+          QTest::mouseMove(slider, QPoint(x, handle.y()));
+      } else {
+        QWheelEvent up(handle, slider->mapToGlobal(handle), {}, {0, 120}, Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(slider, &up);
+      }
+      QVERIFY(closer.box().seen);
+      QCOMPARE(closer.box().text, QStringLiteral("Превышение разрядности обрабатываемых чисел"));
+    }
+    QCOMPARE(reports.count(), 1);  // one step, one base change
+    QCOMPARE(slider->value(), 12);
+    const QStringList left = Looks(*form);
+    QCOMPARE(left.first(), QStringLiteral(" 0 "));
+    QTest::qWait(800);  // past the repeat's delay of 500 ms
+    QCOMPARE(Looks(*form), left);
+    if (action == "drag") {  // the button is still down: the drag is over all the same
+      QTest::mouseMove(slider, farRight);
+      QCOMPARE(Looks(*form), left);
+      QTest::mouseRelease(slider, Qt::LeftButton, {}, farRight);
+    }
+    QCOMPARE(Looks(*form), left);
+    QCOMPARE(reports.count(), 1);
+    // The slider answers the next press as usual.
+    QTest::mouseClick(slider, Qt::LeftButton, {}, farRight);
+    QCOMPARE(slider->value(), 13);
+  }
+
+  // Without a box, holding the button on the groove pages on until the
+  // handle reaches the pointer, and the release stops it.
+  void holdingTheGroovePages() {
+    auto form = OpenForm();
+    QSlider* slider = Slider(*form);
+    const QPoint handle = SliderPart(*slider, QStyle::SC_SliderHandle).center();
+    const QPoint farRight(SliderPart(*slider, QStyle::SC_SliderGroove).right() - 2, handle.y());
+    QTest::mousePress(slider, Qt::LeftButton, {}, farRight);
+    QCOMPARE(slider->value(), 11);
+    QTRY_COMPARE_WITH_TIMEOUT(slider->value(), 16, 2000);
+    QCOMPARE(Caption(*form, "StaticText3"), QStringLiteral("16"));
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, farRight);
+    const QPoint left(SliderPart(*slider, QStyle::SC_SliderGroove).left() + 2, handle.y());
+    QTest::mousePress(slider, Qt::LeftButton, {}, left);
+    QTRY_VERIFY_WITH_TIMEOUT(slider->value() < 14, 2000);
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, left);
+    const int released = slider->value();
+    QVERIFY(released > 2);
+    QTest::qWait(300);
+    QCOMPARE(slider->value(), released);
+    QCOMPARE(Caption(*form, "StaticText3"), QString::number(released));
   }
 
   // The engine's write: MR moves the slider to the memory's radix and the
