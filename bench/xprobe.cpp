@@ -14,8 +14,9 @@
 //     TARGET": DIALOGS the other viewable windows of the process, FOCUSED 1
 //     when the keyboard focus is in one of them, TARGET the window that should
 //     have it: a dialog while one is open, else the main window); "geometry"
-//     prints the main window again. A reply that does not come in time prints
-//     "timeout".
+//     prints the main window again; "look" prints "look HASH DIALOGS", a hash
+//     of the main window's pixels as the screen shows them and the number of
+//     dialogs. A reply that does not come in time prints "timeout".
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -206,6 +207,22 @@ void PrintGeometry(const X& x, Window w) {
   std::fflush(stdout);
 }
 
+// FNV-1a over the window's pixels: equal hashes, the same picture.
+unsigned long long LookOf(const X& x, Window w) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(x.dpy, w, &a)) return 0;
+  XImage* image = XGetImage(x.dpy, w, 0, 0, static_cast<unsigned>(a.width),
+                            static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+  if (image == nullptr) return 0;
+  unsigned long long hash = 14695981039346656037ull;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(image->data);
+  const long size = static_cast<long>(image->bytes_per_line) * image->height;
+  for (long i = 0; i < size; ++i)
+    hash = (hash ^ bytes[i]) * 1099511628211ull;
+  XDestroyImage(image);
+  return hash;
+}
+
 int Serve(int argc, char** argv) {
   if (argc < 4) return 2;
   const long pid = std::atol(argv[2]);
@@ -231,6 +248,12 @@ int Serve(int argc, char** argv) {
   while (std::getline(std::cin, command)) {
     if (command == "geometry") {
       PrintGeometry(x, form);
+      continue;
+    }
+    if (command == "look") {
+      const auto windows = WindowsOf(x, pid);
+      std::printf("look %llx %zu\n", LookOf(x, form), windows.empty() ? 0 : windows.size() - 1);
+      std::fflush(stdout);
       continue;
     }
     if (command != "sync") {

@@ -13,7 +13,13 @@
 # Esc, Backspace, Space, Tab, arrows, page keys, Ctrl+C, Ctrl+V and characters
 # the calculator ignores), clicks on the 32 keys, on the slider and anywhere
 # in the client area. The menus and F1 are left out: an open menu or the about
-# window would take the keys for themselves.
+# window would take the keys for themselves. The storm opens with a few fixed
+# events: slider steps whose base change raises a message box.
+#
+# The window changes only in answer to input: after every event that opened
+# or closed a message box, and after every STORM_IDLE_EVERY-th event, the
+# pointer leaves the window (no tool tip comes up) and for a second nothing
+# may change in it, nor may a box open or close.
 #
 #   bash scripts/storm.sh            10000 events, seed 1
 #   STORM_EVENTS=2000 STORM_SEED=7 bash scripts/storm.sh
@@ -26,6 +32,7 @@ events=${STORM_EVENTS:-10000}
 seed=${STORM_SEED:-1}
 paste_every=${STORM_PASTE_EVERY:-250}
 max_growth_kib=${STORM_MAX_GROWTH_KIB:-4096}
+idle_every=${STORM_IDLE_EVERY:-100}
 build=${STORM_BUILD_DIR:-$root/build/storm}
 
 for tool in Xvfb xdotool xclip; do
@@ -102,6 +109,22 @@ sync_pcalc() {
   fi
 }
 
+# Nothing moves for a second with no input.
+idle_checks=0
+idle_check() {
+  local before after
+  xdotool mousemove 0 0
+  sync_pcalc
+  echo look >&"${PROBE[1]}"
+  read -r before <&"${PROBE[0]}" || fail "the probe ended"
+  sleep 1
+  sync_pcalc
+  echo look >&"${PROBE[1]}"
+  read -r after <&"${PROBE[0]}" || fail "the probe ended"
+  [[ $before == "$after" ]] || fail "the window changed with no input in the second after event $n ($last)"
+  idle_checks=$((idle_checks + 1))
+}
+
 # The 32 keys: left, top, width, height in the client area.
 keys=(
   "0 40 81 33" "88 40 49 33" "144 40 49 33"
@@ -129,6 +152,24 @@ offer() {  # another program takes the clipboard with a text
   fail "xclip did not take the clipboard"
 }
 
+# The opening: from radix 11 one step to 12 that the number typed cannot
+# take, by a click on the groove near its right end, then by a drag of the
+# handle; each box closed with Enter. The handle of position p is about
+# 6 + 8.8 * (p - 2) pixels into the slider.
+slider_x=$((wx + 56)) slider_y=$((wy + menu + 256 + 12))
+opening=(
+  "mousemove $((slider_x + 68)) $slider_y click 4"
+  "type 1598196A02.9"
+  "mousemove $((slider_x + 128)) $slider_y click 1"
+  "key Return"
+  "mousemove $((slider_x + 68)) $slider_y click 5"
+  "type 1598196A02.9"
+  "mousemove $((slider_x + 85)) $slider_y mousedown 1"
+  "mousemove $((slider_x + 98)) $slider_y"
+  "mouseup 1"
+  "key Return"
+)
+
 n=0 last=start dialogs=0 pastes=0 last_paste=''
 warm=$((4 * paste_every))  # one paste of each kind
 : >"$latencies"
@@ -142,7 +183,11 @@ echo "pcalc $pcalc_pid, window $window at $wx,$wy ${ww}x$wh; $events events, see
 
 while ((n < events)); do
   n=$((n + 1))
-  if ((n % paste_every == paste_every / 2)); then
+  shown=$dialogs
+  if ((n <= ${#opening[@]})); then
+    last=${opening[n - 1]}
+    xdotool $last
+  elif ((n % paste_every == paste_every / 2)); then
     last_paste=$work/paste$((pastes % 4))
     offer "$last_paste"
     pastes=$((pastes + 1))
@@ -170,6 +215,7 @@ while ((n < events)); do
     fi
   fi
   sync_pcalc
+  if ((dialogs != shown || n % idle_every == 0)); then idle_check; fi
   ((n == warm)) && rss_warm=$(rss)
   if ((n % 250 == 0)); then
     now=$(rss)
@@ -219,6 +265,7 @@ slowest=$(tail -n 1 "$latencies")
 growth=$((rss_end - rss_warm))
 echo "events: $n in $(($(date +%s) - start)) s, $pastes pastes of 1 MiB; all answered" \
   "(refocused $refocused times after message boxes)"
+echo "idle for a second with nothing changing: after $idle_checks events"
 echo "event handled within: median $(pct 50) us, 99% $(pct 99) us, slowest ${slowest%% *} us" \
   "(${slowest#* })"
 paste_times=$(grep 'ctrl+v of 1 MiB' "$latencies" | cut -d' ' -f1 | sort -n)
