@@ -3,6 +3,12 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPainter>
+#include <QTimer>
+#include <algorithm>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "number/Utf8.h"
 
@@ -39,6 +45,23 @@ QAccessibleInterface* StaticTextFactory(const QString& className, QObject* objec
   return nullptr;
 }
 
+// Once the event that brought or dropped a long caption is over (a paste frees
+// several copies of its text on the way back), hands the pages the allocator
+// keeps free back to the system. glibc keeps freed megabytes on its heap after
+// the first one (its mmap threshold rises), so without this a cleared paste
+// stays resident. Runs at most once per event, never for short captions.
+void GiveBackFreedMemoryLater() {
+#if defined(__GLIBC__)
+  static bool pending = false;
+  if (pending) return;
+  pending = true;
+  QTimer::singleShot(0, [] {
+    pending = false;
+    malloc_trim(0);
+  });
+#endif
+}
+
 }  // namespace
 
 TStaticText::TStaticText(Qt::Alignment alignment, QWidget* parent)
@@ -52,7 +75,15 @@ TStaticText::TStaticText(Qt::Alignment alignment, QWidget* parent)
 }
 
 void TStaticText::SetCaption(std::string_view text) {
-  caption_.assign(text);
+  const std::size_t before = caption_.size();
+  const std::size_t after = text.size();
+  if (before >= kLongCaption && after < kLongCaption) {
+    std::string(text).swap(caption_);  // assign would keep the long buffer
+  } else {
+    caption_.assign(text);
+  }
+  // A key on a long caption leaves it as it is: nothing to give back then.
+  if (std::max(before, after) >= kLongCaption && after != before) GiveBackFreedMemoryLater();
   const std::string_view shown = Bounded(caption_, kShownChars, alignment_ & Qt::AlignRight);
   shown_ = QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
   update();

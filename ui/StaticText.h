@@ -18,6 +18,9 @@ class TStaticText : public QFrame {
   // Only this many trailing code points of a right-aligned caption (leading
   // ones of any other) are laid out: far more than the field can show.
   static constexpr std::size_t kShownChars = 256;
+  // A caption at least this long (in bytes) has its buffer released when a
+  // shorter one replaces it.
+  static constexpr std::size_t kLongCaption = 64 * 1024;
 
   explicit TStaticText(Qt::Alignment alignment, QWidget* parent = nullptr);
 
