@@ -633,6 +633,10 @@ class MainWindowTest : public QObject {
     QVERIFY2(clock.elapsed() < 1000, "painting the display took a second");
     Press(*form, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), text);
+    // Cleared, the display lets go of the megabyte's buffer too.
+    Press(*form, Qt::Key_Escape);
+    QCOMPARE(form->DisplayText(), std::string(" 0 "));
+    QVERIFY(display->Caption().capacity() < pcalc::ui::TStaticText::kLongCaption);
   }
 
   void messageBox() {
