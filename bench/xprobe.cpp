@@ -46,8 +46,20 @@ struct X {
   Atom netWmPid = 0, wmProtocols = 0, netWmPing = 0;
 };
 
+// A window can go (a message box closing) between listing it and asking for
+// its properties: it is then simply not one of the program's windows. Any
+// other error ends the probe, as Xlib's own handler would.
+int IgnoreVanishedWindows(Display* dpy, XErrorEvent* e) {
+  if (e->error_code == BadWindow) return 0;
+  char text[256];
+  XGetErrorText(dpy, e->error_code, text, sizeof text);
+  std::fprintf(stderr, "xprobe: X error %s (request %d)\n", text, e->request_code);
+  std::exit(2);
+}
+
 X Open() {
   X x;
+  XSetErrorHandler(IgnoreVanishedWindows);
   x.dpy = XOpenDisplay(nullptr);
   if (x.dpy == nullptr) {
     std::fprintf(stderr, "xprobe: cannot open display %s\n", std::getenv("DISPLAY"));
