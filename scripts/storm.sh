@@ -5,11 +5,16 @@
 # a private Xvfb. After every event the script waits until pcalc's event loop
 # has come round (two _NET_WM_PINGs, one after the other), so each event is
 # handled before the next is sent and a program that stops answering is seen
-# at once. At the end the display must hold a consistent text, and resident
-# memory must not have grown by more than STORM_MAX_GROWTH_KIB from the point
-# where each kind of paste has been seen once (the first pastes bring in
-# fallback fonts and leave the allocator holding a few MiB: a step, not a
-# leak) to the end. The events: keys typed (digits, letters, operators, Enter,
+# at once. At the end the display must hold a consistent text, resident memory
+# must be within STORM_MAX_END_KIB of the start, and it must not have grown by
+# more than STORM_MAX_GROWTH_KIB from the point where each kind of paste has
+# been seen once (the first pastes bring in fallback fonts: a step, not a
+# leak) to the end.
+#
+# Before the storm, a fresh pcalc takes STORM_CLEAR_PASTES pastes of 1 MiB in
+# a row, each cleared with Esc; after every clear its resident memory must be
+# within STORM_MAX_CLEARED_KIB of what it was before the first paste. The
+# storm's events: keys typed (digits, letters, operators, Enter,
 # Esc, Backspace, Space, Tab, arrows, page keys, Ctrl+C, Ctrl+V and characters
 # the calculator ignores), clicks on the 32 keys, on the slider and anywhere
 # in the client area. The menus and F1 are left out: an open menu or the about
@@ -33,6 +38,9 @@ seed=${STORM_SEED:-1}
 paste_every=${STORM_PASTE_EVERY:-250}
 max_growth_kib=${STORM_MAX_GROWTH_KIB:-4096}
 idle_every=${STORM_IDLE_EVERY:-100}
+max_end_kib=${STORM_MAX_END_KIB:-8192}
+clear_pastes=${STORM_CLEAR_PASTES:-4}
+max_cleared_kib=${STORM_MAX_CLEARED_KIB:-2048}
 build=${STORM_BUILD_DIR:-$root/build/storm}
 
 for tool in Xvfb xdotool xclip; do
@@ -75,12 +83,19 @@ LC_ALL=C awk -v seed="$seed" -v n=$mib 'BEGIN { srand(seed);
 LC_ALL=C awk -v seed="$seed" -v n=$mib 'BEGIN { srand(seed + 1);
   for (i = 0; i < n; i++) printf "%c", 1 + int(rand() * 255) }' >"$work/paste3"
 
-"$pcalc" >"$work/pcalc.log" 2>&1 &
-pcalc_pid=$!
-coproc PROBE { exec "$xprobe" serve "$pcalc_pid" 10000; }
-probe_pid=$PROBE_PID
-read -r _ window wx wy ww wh <&"${PROBE[0]}"
-menu=$((wh - 292))  # the client area is the bottom 292 rows of the window
+start_pcalc() {
+  "$pcalc" >"$work/pcalc.log" 2>&1 &
+  pcalc_pid=$!
+  coproc PROBE { exec "$xprobe" serve "$pcalc_pid" 10000; }
+  probe_pid=$PROBE_PID
+  read -r _ window wx wy ww wh <&"${PROBE[0]}"
+  menu=$((wh - 292))  # the client area is the bottom 292 rows of the window
+}
+stop_pcalc() {
+  kill "$pcalc_pid" "$probe_pid" 2>/dev/null || true
+  wait "$pcalc_pid" "$probe_pid" 2>/dev/null || true
+  pcalc_pid='' probe_pid=''
+}
 
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$pcalc_pid/status"; }
 fail() {
@@ -102,6 +117,7 @@ sync_pcalc() {
   set -- $reply
   [[ $1 == ok ]] || fail "pcalc stopped answering after event $n ($last)"
   echo "$2 $last" >>"$latencies"
+  latency_us=$2
   dialogs=$3
   if [[ $4 == 0 ]]; then
     xdotool windowfocus --sync "$5" 2>/dev/null || true
@@ -152,6 +168,48 @@ offer() {  # another program takes the clipboard with a text
   fail "xclip did not take the clipboard"
 }
 
+# Paste and clear on a fresh window: what a paste leaves behind once it is
+# cleared, first costs (fonts, the allocator's first megabytes) included.
+n=0 last=start dialogs=0
+: >"$latencies"
+start_pcalc
+xdotool windowfocus --sync "$window"
+sync_pcalc
+rss_before=$(rss)
+cleared_worst=0
+echo "paste and clear: RSS before $rss_before KiB; $clear_pastes pastes of 1 MiB, each cleared with Esc"
+for ((i = 0; i < clear_pastes; i++)); do
+  offer "$work/paste$((i % 4))"
+  last="ctrl+v of 1 MiB (paste$((i % 4)))"
+  xdotool key --delay 0 ctrl+v
+  sync_pcalc
+  pasted=$(($(rss) - rss_before))
+  last="Esc after a paste"
+  xdotool key --delay 0 Escape
+  sync_pcalc
+  cleared=$(($(rss) - rss_before))
+  ((cleared > cleared_worst)) && cleared_worst=$cleared
+  echo "  paste$((i % 4)): $pasted KiB more while shown, $cleared KiB more once cleared" \
+    "(Esc handled within ${latency_us} us)"
+  # A megabyte shown takes a megabyte: less means the paste did not arrive.
+  ((pasted >= 768)) || fail "the paste of paste$((i % 4)) did not reach the display"
+  ((cleared <= max_cleared_kib)) ||
+    fail "a cleared paste kept $cleared KiB (limit $max_cleared_kib)"
+done
+stop_pcalc
+
+n=0 last=start dialogs=0 pastes=0 last_paste=''
+warm=$((4 * paste_every))  # one paste of each kind
+: >"$latencies"
+start_pcalc
+xdotool windowfocus --sync "$window"
+sync_pcalc
+rss_start=$(rss)
+rss_warm=''
+rss_max=$rss_start
+start=$(date +%s)
+echo "pcalc $pcalc_pid, window $window at $wx,$wy ${ww}x$wh; $events events, seed $seed; RSS at start $rss_start KiB"
+
 # The opening: from radix 11 one step to 12 that the number typed cannot
 # take, by a click on the groove near its right end, then by a drag of the
 # handle; each box closed with Enter. The handle of position p is about
@@ -169,17 +227,6 @@ opening=(
   "mouseup 1"
   "key Return"
 )
-
-n=0 last=start dialogs=0 pastes=0 last_paste=''
-warm=$((4 * paste_every))  # one paste of each kind
-: >"$latencies"
-xdotool windowfocus --sync "$window"
-sync_pcalc
-rss_start=$(rss)
-rss_warm=''
-rss_max=$rss_start
-start=$(date +%s)
-echo "pcalc $pcalc_pid, window $window at $wx,$wy ${ww}x$wh; $events events, seed $seed; RSS at start $rss_start KiB"
 
 while ((n < events)); do
   n=$((n + 1))
@@ -263,6 +310,7 @@ count=$(wc -l <"$latencies")
 pct() { sed -n "$((($1 * count + 99) / 100))p" "$latencies" | cut -d' ' -f1; }
 slowest=$(tail -n 1 "$latencies")
 growth=$((rss_end - rss_warm))
+end_growth=$((rss_end - rss_start))
 echo "events: $n in $(($(date +%s) - start)) s, $pastes pastes of 1 MiB; all answered" \
   "(refocused $refocused times after message boxes)"
 echo "idle for a second with nothing changing: after $idle_checks events"
@@ -276,11 +324,14 @@ fi
 if ((n >= warm)); then
   echo "RSS: start $rss_start KiB, after event $warm $rss_warm KiB, highest sampled $rss_max KiB," \
     "end $rss_end KiB; growth after event $warm: $growth KiB (limit $max_growth_kib)," \
-    "over the whole run: $((rss_end - rss_start)) KiB"
+    "over the whole run: $end_growth KiB (limit $max_end_kib)"
 else
-  echo "RSS: start $rss_start KiB, end $rss_end KiB"
+  echo "RSS: start $rss_start KiB, end $rss_end KiB: $end_growth KiB (limit $max_end_kib)"
 fi
 echo "final display: $verdict"
+echo "paste and clear: at most $cleared_worst KiB kept after a clear (limit $max_cleared_kib)"
+((end_growth <= max_end_kib)) ||
+  fail "the storm ended $end_growth KiB above its start (limit $max_end_kib)"
 if ((events < 2 * warm)); then
   echo "memory growth not judged: a run of $events events is too short (needs $((2 * warm)))"
 elif ((growth > max_growth_kib)); then
