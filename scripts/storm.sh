@@ -29,7 +29,8 @@
 #   bash scripts/storm.sh            10000 events, seed 1
 #   STORM_EVENTS=2000 STORM_SEED=7 bash scripts/storm.sh
 #
-# Without Xvfb, xdotool or xclip it prints SKIPPED and exits 0.
+# Without Xvfb, xdotool or xclip it prints SKIPPED and exits 0; on CI
+# (CI=true) that is a failure, since its memory checks must run there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -43,11 +44,17 @@ clear_pastes=${STORM_CLEAR_PASTES:-4}
 max_cleared_kib=${STORM_MAX_CLEARED_KIB:-2048}
 build=${STORM_BUILD_DIR:-$root/build/storm}
 
-for tool in Xvfb xdotool xclip; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: the storm needs $tool, which is not installed (bash scripts/deps.sh installs it)"
-    exit 0
+skip() {
+  if [[ ${CI:-} == true ]]; then
+    echo "STORM FAILED: $* (on CI the storm must run)" >&2
+    exit 1
   fi
+  echo "SKIPPED: $*"
+  exit 0
+}
+for tool in Xvfb xdotool xclip; do
+  command -v "$tool" >/dev/null ||
+    skip "the storm needs $tool, which is not installed (bash scripts/deps.sh installs it)"
 done
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPCALC_BUILD_TESTS=OFF \
@@ -68,7 +75,7 @@ cleanup() {
 trap cleanup EXIT
 
 source "$root/scripts/xvfb.sh"
-start_private_xvfb "$work" || exit 0
+start_private_xvfb "$work" || skip "no X display"
 
 # The texts offered for pasting, 1 MiB each: a long number, Cyrillic words,
 # printable ASCII at random, and bytes at random (not UTF-8 at all).

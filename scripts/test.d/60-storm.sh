@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A short storm of real X events on the window (scripts/storm.sh, 2000 events
-# here; run it alone for the full 10000). Where no X display can be made it
-# says SKIPPED and passes.
+# here; run it alone for the full 10000), after four 1 MiB pastes cleared on a
+# fresh window; both are held to their memory limits at this length too. Where
+# no X display can be made it says SKIPPED and passes, except on CI.
 set -euo pipefail
 # Also runnable alone: ROOT and JOBS as scripts/test.sh would set them.
 ROOT=${ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
