@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing pcalc need.
-# Only what is missing is installed, so a second run costs nothing.
+# Only what is missing is installed, so a second run costs nothing. A stage
+# names the further packages that only it needs as arguments.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool xclip x11-utils libx11-dev imagemagick fonts-dejavu-core
   valgrind dpkg-dev file
+  "$@"
 )
 
 missing=()
@@ -23,6 +25,7 @@ if ((${#missing[@]})); then
   sudo_cmd=()
   [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+  apt=("${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900)
+  "${apt[@]}" update -qq
+  "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}" </dev/null
 fi

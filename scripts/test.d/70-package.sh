@@ -12,21 +12,9 @@ ROOT=${ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 JOBS=${JOBS:-$(nproc)}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
-bash "$ROOT/scripts/deps.sh"
-tools=(lintian appstream desktop-file-utils mandoc man-db groff-base binutils xz-utils)
-missing=()
-for p in "${tools[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq
-  "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends \
-    "${missing[@]}" </dev/null
-fi
+# The checkers, beside what building needs.
+bash "$ROOT/scripts/deps.sh" lintian appstream desktop-file-utils mandoc man-db groff-base \
+  binutils xz-utils
 
 # Every time stamp in the package is the commit's date.
 if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
