@@ -2,9 +2,13 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFontMetrics>
+#include <QMetaObject>
 #include <QPainter>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -28,14 +32,72 @@ std::string_view Bounded(std::string_view s, std::size_t n, bool tail) {
   return s.substr(i);
 }
 
-// Assistive tools see a static text, named by its accessible name, whose value
-// is the caption as painted.
-class StaticTextAccessible : public QAccessibleWidget {
+// Assistive tools see a static text, named by its accessible name, whose text
+// (and value) is the caption as painted. AT-SPI passes a text on only through
+// the text interface, so the field offers one, read-only with no selection.
+class StaticTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
   explicit StaticTextAccessible(TStaticText* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
+
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+  }
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Value) return static_cast<const TStaticText*>(widget())->ShownText();
+    if (t == QAccessible::Value) return Shown();
     return QAccessibleWidget::text(t);
+  }
+
+  void selection(int, int* start, int* end) const override { *start = *end = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QString text(int start, int end) const override {
+    const qsizetype size = Shown().size();
+    if (end < 0 || end > size) end = static_cast<int>(size);
+    if (start < 0 || start >= end) return {};
+    return Shown().mid(start, end - start);
+  }
+  int characterCount() const override { return static_cast<int>(Shown().size()); }
+  QRect characterRect(int offset) const override {
+    if (offset < 0 || offset >= characterCount()) return {};
+    const QFontMetrics metrics(widget()->font());
+    const QRect line = TextRect();
+    const int x = line.left() + metrics.horizontalAdvance(Shown().left(offset));
+    const QRect box(x, line.top(), metrics.horizontalAdvance(Shown().at(offset)), line.height());
+    return QRect(widget()->mapToGlobal(box.topLeft()), box.size());
+  }
+  int offsetAtPoint(const QPoint& point) const override {
+    const QPoint local = widget()->mapFromGlobal(point);
+    const QFontMetrics metrics(widget()->font());
+    const QRect line = TextRect();
+    if (!line.contains(local)) return -1;
+    int x = line.left();
+    for (int i = 0; i < characterCount(); ++i) {
+      x += metrics.horizontalAdvance(Shown().at(i));
+      if (local.x() < x) return i;
+    }
+    return -1;
+  }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int offset, int* start, int* end) const override {
+    *start = *end = offset;
+    return {};
+  }
+
+ private:
+  const TStaticText& Field() const { return *static_cast<const TStaticText*>(widget()); }
+  const QString& Shown() const { return Field().ShownText(); }
+  // Where the painted line lies in the field.
+  QRect TextRect() const {
+    const QRect inside = Field().contentsRect();
+    const QFontMetrics metrics(Field().font());
+    const int flags = static_cast<int>(Field().Alignment() | Qt::TextSingleLine);
+    return QStyle::alignedRect(Qt::LeftToRight, Qt::Alignment(flags),
+                               QSize(metrics.horizontalAdvance(Shown()), metrics.height()), inside);
   }
 };
 
@@ -85,12 +147,27 @@ void TStaticText::SetCaption(std::string_view text) {
   // A key on a long caption leaves it as it is: nothing to give back then.
   if (std::max(before, after) >= kLongCaption && after != before) GiveBackFreedMemoryLater();
   const std::string_view shown = Bounded(caption_, kShownChars, alignment_ & Qt::AlignRight);
-  shown_ = QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+  QString now = QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+  if (now == shown_) return;  // nothing to repaint or to announce
+  if (QAccessible::isActive() && !announcing_) {
+    // Told when the writing handler is done: a reader hears what is shown
+    // then, not the steps by which the handler got there (" 1 ", " 0 ", " 2 ").
+    announcing_ = true;
+    announced_ = shown_;
+    QMetaObject::invokeMethod(this, &TStaticText::Announce, Qt::QueuedConnection);
+  }
+  shown_ = std::move(now);
   update();
-  if (QAccessible::isActive()) {
-    QAccessibleValueChangeEvent event(this, shown_);
+}
+
+void TStaticText::Announce() {
+  announcing_ = false;
+  if (announced_ != shown_) {
+    // The whole text replaced: a reader hears the new text, not a fragment.
+    QAccessibleTextUpdateEvent event(this, 0, announced_, shown_);
     QAccessible::updateAccessibility(&event);
   }
+  announced_.clear();
 }
 
 void TStaticText::paintEvent(QPaintEvent* event) {

@@ -29,13 +29,18 @@ class TStaticText : public QFrame {
 
   // The part of the caption that is painted (and reported to assistive tools).
   const QString& ShownText() const { return shown_; }
+  Qt::Alignment Alignment() const { return alignment_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void Announce();
+
   std::string caption_;
   QString shown_;
+  QString announced_;  // while an announcement is pending: what tools last heard
+  bool announcing_ = false;
   Qt::Alignment alignment_;
 };
 

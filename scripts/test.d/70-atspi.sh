@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The window as a screen reader meets it: pcalc under a private Xvfb on a
+# private D-Bus session and AT-SPI bus, read from another process over the bus
+# (tests/atspi/read_window.py). On CI (CI=true) a bus or display that cannot
+# be made fails the stage; elsewhere it says SKIPPED.
+set -euo pipefail
+# Also runnable alone: ROOT and JOBS as scripts/test.sh would set them.
+ROOT=${ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
+JOBS=${JOBS:-$(nproc)}
+build=${ATSPI_BUILD_DIR:-$ROOT/build/atspi}
+
+unavailable() {
+  if [[ ${CI:-} == true ]]; then
+    echo "FAILED: $*"
+    exit 1
+  fi
+  echo "SKIPPED: $*"
+  exit 0
+}
+
+if [[ -z ${PCALC_PRIVATE_BUS:-} ]]; then
+  bash "$ROOT/scripts/deps.sh"
+  packages=(dbus-daemon dbus-bin at-spi2-core python3-pyatspi)
+  missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if ((${#missing[@]})); then
+    sudo_cmd=()
+    [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo -n)
+    "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 \
+      install -y -qq --no-install-recommends "${missing[@]}" </dev/null ||
+      unavailable "could not install ${missing[*]}"
+  fi
+  cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPCALC_WERROR=ON \
+    -DPCALC_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$build" -j "$JOBS" --target pcalc >/dev/null
+  PCALC_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0"
+fi
+
+# From here on inside the private session bus.
+work=$(mktemp -d)
+xvfb_pid='' launcher_pid='' pcalc_pid=''
+cleanup() {
+  for pid in "$pcalc_pid" "$launcher_pid" "$xvfb_pid"; do
+    [[ -n $pid ]] && kill "$pid" 2>/dev/null || true
+  done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+source "$ROOT/scripts/xvfb.sh"
+start_private_xvfb "$work" >"$work/xvfb.out" || unavailable "$(cat "$work/xvfb.out")"
+
+/usr/libexec/at-spi-bus-launcher --launch-immediately 2>"$work/launcher.log" &
+launcher_pid=$!
+for _ in $(seq 200); do
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+    >/dev/null 2>&1 && break
+  sleep 0.05
+done
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+  >/dev/null || unavailable "no AT-SPI bus: $(tail -n 3 "$work/launcher.log")"
+
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$build/ui/pcalc" 2>"$work/pcalc.log" &
+pcalc_pid=$!
+if ! /usr/bin/python3 "$ROOT/tests/atspi/read_window.py"; then
+  echo "pcalc's messages:"
+  cat "$work/pcalc.log"
+  exit 1
+fi

@@ -1,0 +1,200 @@
+#!/usr/bin/python3
+# The calculator's window read as an assistive tool reads it: from another
+# process, over the AT-SPI bus, with real key presses (xdotool) and the keys'
+# own actions. Checks what a screen reader is given: the names of the keys,
+# the shown texts of the display and the indicators, the text-changed events
+# that follow every change of them (and none for a text written unchanged),
+# and the window icon of both windows.
+#
+#   read_window.py          (DISPLAY and the AT-SPI bus of a running pcalc)
+#
+# Every wait has a deadline; nothing here sleeps for a fixed time to let
+# something happen.
+import re
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+DEADLINE_S = 20
+TITLE = "Интерфейс р-ичного калькулятора"
+DIGITS = "0123456789ABCDEF"
+FIELDS = {"Дисплей": " 0 ", "Индикатор памяти": "", "Индикатор основания": "10"}
+HINTS = {"Дисплей": "Отображает строку р-ичного числа",
+         "Индикатор памяти": "Отображает состояние памяти"}
+
+failures = []
+
+
+def check(ok, what):
+    print(("ok   " if ok else "FAIL ") + what)
+    if not ok:
+        failures.append(what)
+
+
+def pump():
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def wait_for(condition, what):
+    end = time.monotonic() + DEADLINE_S
+    while True:
+        pump()
+        try:
+            value = condition()
+        except Exception:  # the object may not be on the bus yet
+            value = None
+        if value:
+            return value
+        if time.monotonic() > end:
+            print("FAIL timed out waiting for " + what)
+            sys.exit(1)
+        time.sleep(0.02)
+
+
+def find_all(root, predicate):
+    return pyatspi.findAllDescendants(root, predicate)
+
+
+def app_frame():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == "pcalc":
+            for child in app:
+                if child.getRoleName() == "frame" and child.name == TITLE:
+                    return child
+    return None
+
+
+def text_of(obj):
+    return obj.queryText().getText(0, -1)
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], check=True, capture_output=True,
+                          text=True).stdout.split()
+
+
+def window_icon(window_id):
+    out = subprocess.run(["xprop", "-id", window_id, "_NET_WM_ICON"],
+                         capture_output=True, text=True).stdout
+    # xprop draws each icon under a line "Icon (64 x 64):"
+    return [(int(w), int(h)) for w, h in re.findall(r"Icon \((\d+) x (\d+)\)", out)]
+
+
+frame = wait_for(app_frame, "the calculator's window on the bus")
+fields = {}
+for name in FIELDS:
+    fields[name] = wait_for(lambda: find_all(frame, lambda o: o.name == name)[0], name)
+keys = find_all(frame, lambda o: o.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+slider = find_all(frame, lambda o: o.getRole() == pyatspi.ROLE_SLIDER)
+
+# ---- What is there before anything is pressed.
+for name, shown in FIELDS.items():
+    check(text_of(fields[name]) == shown, "%s reads %r (got %r)" % (name, shown,
+                                                                 text_of(fields[name])))
+    if name in HINTS:
+        check(fields[name].description == HINTS[name], name + " keeps its hidden hint")
+names = [k.name for k in keys]
+check(len(keys) == 32, "32 keys (got %d)" % len(keys))
+check(all(n.strip() for n in names), "every key has a name")
+check(len(set(names)) == len(names),
+      "no two keys share a name: " + ", ".join(sorted(n for n in set(names)
+                                                        if names.count(n) > 1)))
+check(set(DIGITS) <= set(names), "the digit keys are named by their digits")
+by_name = {k.name: k for k in keys}
+check(by_name.get("Очистить") is not None and by_name["Очистить"].description == "Очистить",
+      "the clear key is \"Очистить\", its hint its description")
+check(by_name.get("C") is not None and by_name["C"].description == "C=12",
+      "\"C\" is the digit twelve")
+check(len(slider) == 1 and slider[0].name == "Основание", "the slider is \"Основание\"")
+
+# ---- Every change of a shown text arrives from its object as text-changed
+# events: the old text deleted and the new one inserted, once, after the
+# handler that wrote it; a text written unchanged sends nothing.
+events = []
+
+
+def on_text_changed(event):
+    events.append((event.source.name, event.type.split(":")[-1], event.detail1, event.any_data))
+
+
+pyatspi.Registry.registerEventListener(on_text_changed, "object:text-changed")
+shown = dict(FIELDS)
+seen = 0
+FIELD = {"display": "Дисплей", "memory": "Индикатор памяти", "base": "Индикатор основания"}
+
+window = xdotool("search", "--sync", "--name", "^" + TITLE + "$")[0]
+xdotool("windowfocus", "--sync", window)
+
+
+def step(what, act, **after):
+    """Runs act; the fields must then read as `after` says (the others as
+    before), announced by exactly the events for the fields that changed. An
+    event too many shows up in the next step."""
+    global seen
+    act()
+    expected = []
+    for key, text in after.items():
+        name = FIELD[key]
+        if shown[name] != text:
+            expected += [(name, "delete", 0, shown[name])] if shown[name] else []
+            expected += [(name, "insert", 0, text)] if text else []
+            shown[name] = text
+    wait_for(lambda: len(events) >= seen + len(expected), "the events of " + what)
+    got = events[seen:seen + len(expected)]
+    seen += len(expected)
+    # Fields may be announced in any order, each with its delete first.
+    ok = sorted(got, key=lambda e: e[0]) == sorted(expected, key=lambda e: e[0])
+    ok = ok and all(text_of(fields[n]) == t for n, t in shown.items())
+    check(ok, "%s: %s" % (what, ", ".join("%s %r" % kv for kv in after.items())))
+    if not ok:
+        print("     events: %r\n     expected: %r" % (got, expected))
+        print("     read: %r" % {n: text_of(f) for n, f in fields.items()})
+
+
+def key(name):
+    return lambda: xdotool("key", name)
+
+
+def pressed(key_name):
+    return lambda: by_name[key_name].queryAction().doAction(0)
+
+
+# Esc (C) writes the display and the memory indicator with what they show.
+step("Esc at the start", key("Escape"), display=" 0 ", memory="")
+step("1", key("1"), display=" 1 ")
+step("+", key("plus"), display=" 1 ")
+step("2", key("2"), display=" 2 ")
+step("Enter", key("Return"), display=" 3 ")
+step("MS", pressed("Установить значение памяти"), memory="M")
+step("MS again", pressed("Установить значение памяти"), memory="M")
+slider[0].queryComponent().grabFocus()
+wait_for(lambda: slider[0].getState().contains(pyatspi.STATE_FOCUSED), "the slider's focus")
+step("Home on the slider", key("Home"), base="2", display=" 11 ")
+step("End on the slider", key("End"), base="16", display=" 3 ")
+step("MC", pressed("Очистить память"), memory="")
+step("F", key("f"), display=" F ")
+step("point", key("period"), display=" F.")
+step("8", key("8"), display=" F.8")
+step("Backspace", key("BackSpace"), display=" F.")
+step("Esc", key("Escape"), display=" 0 ")
+step("1 after it", key("1"), display=" 1 ")
+check(len(events) == seen, "no event beyond those (%d)" % (len(events) - seen))
+
+# ---- Both windows carry the icon.
+icon = window_icon(window)
+check(bool(icon), "the main window has _NET_WM_ICON %s" % icon)
+xdotool("windowfocus", "--sync", window)
+xdotool("key", "F1")
+about = wait_for(lambda: xdotool("search", "--name", "^О программе$"), "the about window")[0]
+icon = window_icon(about)
+check(bool(icon), "the about window has _NET_WM_ICON %s" % icon)
+
+if failures:
+    print("%d check(s) failed" % len(failures))
+    sys.exit(1)
+print("All checks over the bus passed.")
