@@ -19,6 +19,7 @@
 
 #include "engine/KeyChars.h"
 #include "ui/About.h"
+#include "ui/Presentation.h"
 #include "ui/StaticText.h"
 
 namespace pcalc::ui {
@@ -236,16 +237,12 @@ void TForm1::BuildControls() {
   StaticText2 = makeStatic("StaticText2", Qt::AlignHCenter, {8, 0, 25, 25});
   sunken(StaticText2, 19, "Индикатор памяти", "Отображает состояние памяти");
 
-  QPalette red = palette();
-  red.setColor(QPalette::Active, QPalette::ButtonText, Qt::red);
-  red.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::red);
   for (const KeyDesign& key : kKeys) {
     auto* button = new QPushButton(QString::fromUtf8(key.caption), client);
     button->setObjectName(QStringLiteral("BitBtn%1").arg(key.number));
     button->setGeometry(key.geometry);
     button->setAutoDefault(false);
-    button->setAccessibleName(button->text());
-    if (key.red) button->setPalette(red);
+    button->setAccessibleName(SpokenKeyName(key.number, button->text()));
     if (*key.hint != '\0') button->setToolTip(QString::fromUtf8(key.hint));
     if (key.number >= 10 && key.number <= 15) button->setEnabled(false);
     button->installEventFilter(this);
@@ -298,7 +295,21 @@ void TForm1::BuildControls() {
   for (std::size_t i = 1; i < order.size(); ++i)
     setTabOrder(order[i - 1], order[i]);
 
+  PaintRedCaptions();
   installEventFilter(this);  // keys typed while no control has the focus
+}
+
+void TForm1::PaintRedCaptions() {
+  QList<QPushButton*> red;
+  for (const KeyDesign& key : kKeys)
+    if (key.red) red << BitBtn[static_cast<std::size_t>(key.number)];
+  PaintCaptionsRed(palette(), red);
+}
+
+// A theme switched while the program runs: the red follows the new key face.
+void TForm1::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) PaintRedCaptions();
 }
 
 void TForm1::BuildMenu() {

@@ -63,6 +63,7 @@ class TForm1 : public QMainWindow, public View {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   // Runs one engine handler; an exception that escapes it ends that handler
@@ -75,6 +76,7 @@ class TForm1 : public QMainWindow, public View {
   bool KeyPress(unsigned char code);
   void BuildControls();
   void BuildMenu();
+  void PaintRedCaptions();
 
   // Controls, in the order of the design.
   TStaticText* StaticText1 = nullptr;     // display

@@ -7,6 +7,7 @@
 #include <malloc.h>
 #endif
 
+#include "ui/Presentation.h"
 #include "ui/UClcPnl.h"
 
 int main(int argc, char* argv[]) {
@@ -17,7 +18,7 @@ int main(int argc, char* argv[]) {
   mallopt(M_ARENA_MAX, 1);
 #endif
   QApplication application(argc, argv);
-  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.pcalc"));
+  pcalc::ui::SetApplicationIdentity();
   pcalc::ui::TForm1 form1;
   form1.show();
   return QApplication::exec();

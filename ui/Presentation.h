@@ -1,0 +1,34 @@
+// How the calculator presents itself beyond its design: the names a screen
+// reader speaks for the keys, a red that stays legible on a dark key face, and
+// the program's identity on the desktop (its icon and application id).
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+QT_BEGIN_NAMESPACE
+class QPalette;
+class QPushButton;
+QT_END_NAMESPACE
+
+namespace pcalc::ui {
+
+// The accessible name of the key BitBtn<number> captioned `caption`: the
+// digit keys are read by their captions, the others by what they do.
+QString SpokenKeyName(int number, const QString& caption);
+
+// The contrast ratio of two colours as WCAG defines it (1 to 21).
+double ContrastRatio(const QColor& a, const QColor& b);
+
+// True when the palette draws light text on dark keys.
+bool IsDarkPalette(const QPalette& palette);
+
+// Captions the red keys in the designed pure red on a light key face; on a
+// dark one in the least lightened red that reads at 4.5:1 or more.
+void PaintCaptionsRed(const QPalette& palette, const QList<QPushButton*>& keys);
+
+// The window icon of every window of the program and its desktop file name.
+void SetApplicationIdentity();
+
+}  // namespace pcalc::ui
