@@ -156,33 +156,34 @@ def step(what, act, **after):
         print("     read: %r" % {n: text_of(f) for n, f in fields.items()})
 
 
-def key(name):
-    return lambda: xdotool("key", name)
-
-
-def pressed(key_name):
-    return lambda: by_name[key_name].queryAction().doAction(0)
-
-
-# Esc (C) writes the display and the memory indicator with what they show.
-step("Esc at the start", key("Escape"), display=" 0 ", memory="")
-step("1", key("1"), display=" 1 ")
-step("+", key("plus"), display=" 1 ")
-step("2", key("2"), display=" 2 ")
-step("Enter", key("Return"), display=" 3 ")
-step("MS", pressed("Установить значение памяти"), memory="M")
-step("MS again", pressed("Установить значение памяти"), memory="M")
-slider[0].queryComponent().grabFocus()
-wait_for(lambda: slider[0].getState().contains(pyatspi.STATE_FOCUSED), "the slider's focus")
-step("Home on the slider", key("Home"), base="2", display=" 11 ")
-step("End on the slider", key("End"), base="16", display=" 3 ")
-step("MC", pressed("Очистить память"), memory="")
-step("F", key("f"), display=" F ")
-step("point", key("period"), display=" F.")
-step("8", key("8"), display=" F.8")
-step("Backspace", key("BackSpace"), display=" F.")
-step("Esc", key("Escape"), display=" 0 ")
-step("1 after it", key("1"), display=" 1 ")
+MS, MC = "Установить значение памяти", "Очистить память"
+STEPS = [  # what is done, the key typed or the key pressed through its action, what then shows
+    # Esc (C) writes the display and the memory indicator with what they show.
+    ("Esc at the start", "Escape", None, dict(display=" 0 ", memory="")),
+    ("1", "1", None, dict(display=" 1 ")),
+    ("+", "plus", None, dict(display=" 1 ")),
+    ("2", "2", None, dict(display=" 2 ")),
+    ("Enter", "Return", None, dict(display=" 3 ")),
+    ("MS", None, MS, dict(memory="M")),
+    ("MS again", None, MS, dict(memory="M")),
+    ("slider focused", None, "Основание", {}),
+    ("Home on the slider", "Home", None, dict(base="2", display=" 11 ")),
+    ("End on the slider", "End", None, dict(base="16", display=" 3 ")),
+    ("MC", None, MC, dict(memory="")),
+    ("F", "f", None, dict(display=" F ")),
+    ("point", "period", None, dict(display=" F.")),
+    ("8", "8", None, dict(display=" F.8")),
+    ("Backspace", "BackSpace", None, dict(display=" F.")),
+    ("Esc", "Escape", None, dict(display=" 0 ")),
+    ("1 after it", "1", None, dict(display=" 1 ")),
+]
+for what, typed, action, after in STEPS:
+    if action == "Основание":
+        slider[0].queryComponent().grabFocus()
+        wait_for(lambda: slider[0].getState().contains(pyatspi.STATE_FOCUSED), "the slider's focus")
+        continue
+    step(what, lambda: xdotool("key", typed) if typed else by_name[action].queryAction().doAction(0),
+         **after)
 check(len(events) == seen, "no event beyond those (%d)" % (len(events) - seen))
 
 # ---- Both windows carry the icon.
