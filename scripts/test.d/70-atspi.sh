@@ -19,19 +19,7 @@ unavailable() {
 }
 
 if [[ -z ${PCALC_PRIVATE_BUS:-} ]]; then
-  bash "$ROOT/scripts/deps.sh"
-  packages=(dbus-daemon dbus-bin at-spi2-core python3-pyatspi)
-  missing=()
-  for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-  done
-  if ((${#missing[@]})); then
-    sudo_cmd=()
-    [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo -n)
-    "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 \
-      install -y -qq --no-install-recommends "${missing[@]}" </dev/null ||
-      unavailable "could not install ${missing[*]}"
-  fi
+  bash "$ROOT/scripts/deps.sh" dbus-daemon dbus-bin at-spi2-core python3-pyatspi
   cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPCALC_WERROR=ON \
     -DPCALC_BUILD_TESTS=OFF >/dev/null
   cmake --build "$build" -j "$JOBS" --target pcalc >/dev/null
