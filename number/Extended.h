@@ -2,7 +2,8 @@
 // format (64-bit significand, round to nearest, ties to even). The digits the
 // calculator shows depend on these roundings, so they are kept in one place and
 // done in integer arithmetic: long double has that format only on x86, and the
-// same text must read as the same double on every CPU.
+// same text must read as the same double on every CPU. Only 64-bit words are
+// used, so that 32-bit targets run the very same steps as 64-bit ones.
 #pragma once
 
 #include <bit>
@@ -12,8 +13,6 @@
 #include <utility>
 
 namespace pcalc::extended {
-
-__extension__ typedef unsigned __int128 U128;
 
 // A non-negative value of the 80-bit extended format: significand * 2^exponent,
 // with bit 63 of the significand set, or zero when the significand is 0. The
@@ -49,7 +48,8 @@ constexpr Extended80 Round(std::uint64_t high, std::uint64_t low, int exponent,
     return Normalize(low, exponent);
   }
   const int lead = std::countl_zero(high);
-  auto kept = static_cast<std::uint64_t>((((static_cast<U128>(high) << 64) | low) << lead) >> 64);
+  // The top word of high:low shifted left by lead (two shifts, as 64 is none).
+  std::uint64_t kept = (high << lead) | ((low >> 1) >> (63 - lead));
   const std::uint64_t rest = low << lead;  // the bits that go, from the top of the word down
   exponent += 64 - lead;
   // Whether to round up is a matter of the bits, so no branch decides it.
@@ -111,9 +111,12 @@ constexpr double ToDouble(Extended80 x) {
 
 // x * k rounded to extended.
 constexpr Extended80 Multiply(Extended80 x, std::uint32_t k) {
-  const U128 p = static_cast<U128>(x.significand) * k;
-  return detail::Round(static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p),
-                       x.exponent);
+  // The 96-bit product from the two halves of the significand; the upper
+  // partial product plus the carry of the lower one stays below 2^64.
+  constexpr std::uint64_t kHalf = 0xFFFFFFFF;
+  const std::uint64_t lower = (x.significand & kHalf) * k;
+  const std::uint64_t upper = (x.significand >> 32) * k + (lower >> 32);
+  return detail::Round(upper >> 32, (upper << 32) | (lower & kHalf), x.exponent);
 }
 
 namespace detail {
@@ -165,13 +168,25 @@ constexpr Extended80 Reciprocal(Extended80 x) {
   assert(x.significand != 0);
   if (x.significand == 0) return {};
   const int exponent = -127 - x.exponent;  // 1/x = (2^127 / significand) * 2^exponent
-  if (x.significand == std::uint64_t{1} << 63) return {x.significand, exponent + 1};
-  const U128 numerator = U128{1} << 127;
-  // For a significand above 2^63 the quotient lies in (2^63, 2^64 - 2]:
-  // exactly the bits that stay, and rounding up cannot carry out of them.
-  auto q = static_cast<std::uint64_t>(numerator / x.significand);
-  const U128 twiceRest = (numerator - static_cast<U128>(q) * x.significand) << 1;
-  if (twiceRest > x.significand || (twiceRest == x.significand && (q & 1) != 0)) ++q;
+  const std::uint64_t d = x.significand;
+  if (d == detail::kTop) return {d, exponent + 1};
+  // For d above 2^63 the quotient lies in (2^63, 2^64 - 2]: exactly the bits
+  // that stay, and rounding up cannot carry out of them. Long division a bit
+  // at a time: the conversions only ever take reciprocals from the table
+  // below, which is filled at compile time.
+  std::uint64_t rest = detail::kTop;  // 2^127 is the word 2^63 followed by zeros
+  std::uint64_t q = 0;
+  for (int bit = 0; bit < 64; ++bit) {
+    const bool carry = (rest >> 63) != 0;  // twice the rest is 2^64 or more, so above d
+    rest <<= 1;
+    q <<= 1;
+    if (carry || rest >= d) {
+      rest -= d;
+      q |= 1;
+    }
+  }
+  // rest < d, so 2 * rest against d is rest against d - rest.
+  if (rest > d - rest || (rest == d - rest && (q & 1) != 0)) ++q;
   return {q, exponent};
 }
 
@@ -205,8 +220,8 @@ constexpr PowerTable MakePowerTable() {
   return t;
 }
 
-// Filled at compile time: a 128-bit division per fraction digit would cost
-// more than the rest of a conversion.
+// Filled at compile time: a long division per fraction digit would cost more
+// than the rest of a conversion.
 inline constexpr PowerTable kPowers = MakePowerTable();
 
 constexpr bool InTable(unsigned base, unsigned j) {

@@ -5,8 +5,12 @@
 // expected value as well.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -29,7 +33,6 @@ static void PrintTo(const Extended80& x, std::ostream* os) {
 namespace {
 
 using extended::Extended80;
-using extended::U128;
 
 std::string Hex(double x) {
   char buf[40];
@@ -61,10 +64,68 @@ long double Hardware(Extended80 x) {
 }
 #endif
 
-U128 IntegerPower(unsigned base, unsigned j) {
-  U128 p = 1;
+// A natural number of up to 256 bits in 32-bit limbs, least significant
+// first: wide enough for base^j * significand, and sharing nothing with the
+// 64-bit word steps it checks.
+class Natural {
+ public:
+  constexpr Natural() = default;
+  constexpr Natural(std::uint64_t n)
+      : limb_{static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(n >> 32)} {}
+
+  static Natural PowerOfTwo(unsigned n) {
+    Natural r;
+    r.limb_.at(n / 32) = std::uint32_t{1} << (n % 32);
+    return r;
+  }
+
+  friend Natural operator*(const Natural& a, const Natural& b) {
+    Natural r;
+    for (std::size_t i = 0; i < kLimbs; ++i) {
+      std::uint64_t carry = 0;
+      for (std::size_t j = 0; i + j < kLimbs; ++j) {
+        const std::uint64_t t = std::uint64_t{a.limb_[i]} * b.limb_[j] + r.limb_[i + j] + carry;
+        r.limb_[i + j] = static_cast<std::uint32_t>(t);
+        carry = t >> 32;
+      }
+    }
+    return r;
+  }
+
+  // a - b for a >= b.
+  friend Natural operator-(const Natural& a, const Natural& b) {
+    Natural r;
+    std::uint64_t borrow = 0;
+    for (std::size_t i = 0; i < kLimbs; ++i) {
+      const std::uint64_t t = std::uint64_t{a.limb_[i]} - b.limb_[i] - borrow;
+      r.limb_[i] = static_cast<std::uint32_t>(t);
+      borrow = (t >> 32) & 1;
+    }
+    return r;
+  }
+
+  friend std::strong_ordering operator<=>(const Natural& a, const Natural& b) {
+    return std::lexicographical_compare_three_way(a.limb_.rbegin(), a.limb_.rend(),
+                                                  b.limb_.rbegin(), b.limb_.rend());
+  }
+  friend bool operator==(const Natural&, const Natural&) = default;
+
+  friend void PrintTo(const Natural& n, std::ostream* os) {
+    *os << "0x" << std::hex;
+    for (auto i = n.limb_.rbegin(); i != n.limb_.rend(); ++i)
+      *os << ' ' << *i;
+    *os << std::dec;
+  }
+
+ private:
+  static constexpr std::size_t kLimbs = 8;
+  std::array<std::uint32_t, kLimbs> limb_{};
+};
+
+Natural IntegerPower(unsigned base, unsigned j) {
+  Natural p = 1;
   for (unsigned k = 0; k < j; ++k)
-    p *= base;
+    p = p * base;
   return p;
 }
 
@@ -74,24 +135,26 @@ TEST(ExtendedPowers, ExactPowersAndCorrectlyRoundedInverses) {
   for (unsigned base = 2; base <= 16; ++base) {
     for (unsigned j = 0; j <= 16; ++j) {
       SCOPED_TRACE("base " + std::to_string(base) + ", exponent " + std::to_string(j));
-      const U128 exact = IntegerPower(base, j);
+      const Natural exact = IntegerPower(base, j);
 
       const Extended80 p = extended::Power(base, j);
       ASSERT_NE(p.significand & kTop, 0U);
-      const U128 value = p.exponent >= 0 ? static_cast<U128>(p.significand) << p.exponent
-                                         : static_cast<U128>(p.significand) >> -p.exponent;
-      EXPECT_TRUE(value == exact) << "Power is not exact";
-      if (p.exponent < 0) {
-        EXPECT_EQ(p.significand & ((std::uint64_t{1} << -p.exponent) - 1), 0U);
+      // significand * 2^exponent = exact, or significand = exact * 2^-exponent.
+      ASSERT_GT(p.exponent, -64);
+      if (p.exponent >= 0) {
+        EXPECT_EQ(p.significand * Natural::PowerOfTwo(p.exponent), exact) << "Power is not exact";
+      } else {
+        EXPECT_EQ(Natural(p.significand), exact * Natural::PowerOfTwo(-p.exponent))
+            << "Power is not exact";
       }
 
       // q * 2^e against 1 / D: |q * D - 2^-e| <= D / 2.
       const Extended80 inv = extended::InversePower(base, j);
       ASSERT_NE(inv.significand & kTop, 0U);
       ASSERT_LE(-inv.exponent, 127);
-      const U128 target = U128{1} << -inv.exponent;
-      const U128 product = static_cast<U128>(inv.significand) * exact;
-      const U128 error = product > target ? product - target : target - product;
+      const Natural target = Natural::PowerOfTwo(-inv.exponent);
+      const Natural product = inv.significand * exact;
+      const Natural error = product > target ? product - target : target - product;
       ASSERT_TRUE(error <= exact) << "InversePower is off by more than one unit";
       EXPECT_TRUE(2 * error <= exact) << "InversePower is not the nearest";
       if (2 * error == exact) {
