@@ -2,6 +2,7 @@
 // of fraction digits, with the two conversions between text and value.
 #pragma once
 
+#include <cfloat>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,6 +28,11 @@ class NumberText {
  private:
   std::string text_;
 };
+
+// Every operation on a double must be rounded to double once, or results
+// differ from one CPU to the next (32-bit x86 builds need -mfpmath=sse).
+static_assert(FLT_EVAL_METHOD == 0 || FLT_EVAL_METHOD == 1,
+              "double arithmetic here is carried out in a wider format");
 
 struct TPNumber {
   NumberText Text;
