@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -25,12 +26,12 @@ namespace {
 constexpr std::uint64_t kSeed = 0x70CA1C0DE5EED001;
 constexpr int kTextCases = 120000;
 constexpr int kValueCases = 120000;
-constexpr int kSessions = 1500;
+constexpr int kSessions = 2000;
 constexpr int kActionsPerSession = 80;
 
 constexpr std::uint64_t kTextDigest = 0xB9FF009ED6C75168;
-constexpr std::uint64_t kValueDigest = 0xFAE2AA7B46595932;
-constexpr std::uint64_t kSessionDigest = 0x66CA3892BD45EFA3;
+constexpr std::uint64_t kValueDigest = 0x4C7867D804112B32;
+constexpr std::uint64_t kSessionDigest = 0x71BC45746F1CFBF3;
 
 // SplitMix64: fixed output for a fixed seed, on any CPU and library.
 class Random {
@@ -66,7 +67,10 @@ class Digest {
     for (int k = 0; k < 8; ++k)
       Byte(static_cast<std::uint8_t>(w >> (8 * k)));
   }
-  void Value(double x) { Word(std::bit_cast<std::uint64_t>(x)); }
+  // Every NaN as one: the sign and payload of a NaN that an operation makes
+  // differ between CPUs (0 / 0 is negative on x86, positive on Arm), and
+  // nothing the calculator shows depends on them.
+  void Value(double x) { Word(std::isnan(x) ? kNaN : std::bit_cast<std::uint64_t>(x)); }
   // The length first, so that no two lists of texts hash alike.
   void Text(std::string_view s) {
     Word(s.size());
@@ -83,6 +87,7 @@ class Digest {
   std::uint64_t Result() const { return hash_; }
 
  private:
+  static constexpr std::uint64_t kNaN = 0x7FF8000000000000;
   std::uint64_t hash_ = 0xCBF29CE484222325;
 };
 
@@ -244,6 +249,15 @@ std::string RandomAction(Random& random, const Rig& rig) {
   return random.Pick(kKeys);
 }
 
+// An action of a session that mostly calculates: pasted numbers carry all the
+// digits a text can hold, so that nearly every result is rounded (on x87 it
+// would be rounded twice, and now and then differ).
+std::string RandomArithmetic(Random& random) {
+  static const char* const kKeys[] = {"+",  "-",  "*",  "/",   "=",      "=",   "=",   "Sqr", "1/x",
+                                      "M+", "MR", "MS", "+/-", "kEnter", "r10", "r16", "r3",  "1"};
+  if (random.Chance(40)) return random.Chance(50) ? "paste" : "k^V";
+  return random.Pick(kKeys);
+}
 void HashState(Digest& digest, const Rig& rig) {
   const Calculator& c = rig.calc;
   const FakeView& v = rig.view;
@@ -265,7 +279,7 @@ TEST(Digest, KeySessions) {
   for (int s = 0; s < kSessions; ++s) {
     Rig rig;
     for (int a = 0; a < kActionsPerSession; ++a) {
-      const std::string action = RandomAction(random, rig);
+      const std::string action = s % 2 == 0 ? RandomAction(random, rig) : RandomArithmetic(random);
       if (action == "paste" || action == "k^V") rig.view.clipboard = ClipboardText(random);
       SCOPED_TRACE("session " + std::to_string(s) + ", action " + action);
       RunToken(rig, action);
