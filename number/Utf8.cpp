@@ -1,5 +1,8 @@
 #include "number/Utf8.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace pcalc::utf8 {
 
 namespace {
@@ -72,7 +75,9 @@ std::string_view DropFirst(std::string_view s) {
 std::string Sanitize(std::string_view s) {
   if (IsValid(s)) return std::string(s);
   // A paste can be megabytes long: write into room for the worst case (every
-  // byte replaced by three) and cut to size once.
+  // byte replaced by three) and cut to size once. With a 32-bit size that
+  // room would wrap around for a text of over 1.4 GB: fail as allocation does.
+  if (s.size() > std::string().max_size() / 3) throw std::length_error("paste too long");
   std::string out(s.size() * 3, '\0');
   char* w = out.data();
   for (std::size_t i = 0; i < s.size();) {
