@@ -151,20 +151,8 @@ double RandomValue(Random& random) {
     v = TypedValue(random);
   } else if (r < 45) {
     const double a = TypedValue(random), b = TypedValue(random);
-    switch (random.Below(4)) {
-      case 0:
-        v = a + b;
-        break;
-      case 1:
-        v = a - b;
-        break;
-      case 2:
-        v = a * b;
-        break;
-      default:
-        v = a / b;
-        break;
-    }
+    const double results[] = {a + b, a - b, a * b, a / b};
+    v = results[random.Below(4)];
   } else if (r < 55) {
     const unsigned base = 2 + random.Below(15);
     double power = 1;
