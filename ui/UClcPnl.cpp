@@ -17,8 +17,8 @@
 #include <QSlider>
 #include <exception>
 
-#include "engine/KeyChars.h"
 #include "ui/About.h"
+#include "ui/KeyRouting.h"
 #include "ui/Presentation.h"
 #include "ui/StaticText.h"
 
@@ -324,7 +324,7 @@ void TForm1::BuildMenu() {
     return menu;
   };
   const auto addItem = [](QMenu* menu, const char* name, const QString& caption,
-                              const QKeySequence& shortcut) {
+                          const QKeySequence& shortcut) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QLatin1String(name));
     if (!shortcut.isEmpty()) {
@@ -387,59 +387,27 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   // it is a key that a control passed on, already seen here.
   if (watched == this && focusWidget() != nullptr) return false;
   auto* key = static_cast<QKeyEvent*>(event);
-  const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-  if (modifiers & (Qt::AltModifier | Qt::MetaModifier)) return false;
-  const bool control = modifiers & Qt::ControlModifier;
   auto* button = qobject_cast<QPushButton*>(watched);
-  const bool slider = watched == TrackBar1;
-
-  switch (key->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      if (control) return false;
-      if (button != nullptr && modifiers == Qt::NoModifier) {
-        button->click();  // Enter presses the focused key
-        return true;
-      }
-      return KeyPress(chars::kEnter);
-    case Qt::Key_Escape:
-      return !control && KeyPress(chars::kEscape);
-    case Qt::Key_Backspace:
-      return !control && KeyPress(chars::kBackspace);  // Ctrl+Backspace types no character
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-      return false;  // the tab order
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down: {
-      const bool next = key->key() == Qt::Key_Right || key->key() == Qt::Key_Down;
-      if (slider) {
-        // As the designed track bar: Up lowers the position, Down raises it.
-        if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) return false;
-        TrackBar1->triggerAction(next ? QAbstractSlider::SliderSingleStepAdd
-                                      : QAbstractSlider::SliderSingleStepSub);
-        return true;
-      }
-      focusNextPrevChild(next);
+  const Focus focus = watched == TrackBar1 ? Focus::kSlider
+                      : button != nullptr  ? Focus::kKey
+                                           : Focus::kNothing;
+  const KeyRoute route = RouteKey(key->key(), key->modifiers(), key->text(), focus);
+  switch (route.action) {
+    case KeyRoute::Action::kPressFocused:
+      button->click();
       return true;
-    }
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-      if (!slider) return false;
-      TrackBar1->triggerAction(key->key() == Qt::Key_PageDown ? QAbstractSlider::SliderPageStepAdd
-                                                              : QAbstractSlider::SliderPageStepSub);
+    case KeyRoute::Action::kType:
+      return KeyPress(route.character);
+    case KeyRoute::Action::kStepSlider:
+      TrackBar1->triggerAction(route.step);
       return true;
-    default:
+    case KeyRoute::Action::kMoveFocus:
+      focusNextPrevChild(route.forward);
+      return true;
+    case KeyRoute::Action::kPass:
       break;
   }
-  // A typed character: one byte of ASCII. With Ctrl only the control
-  // characters count (Ctrl+H is Backspace).
-  const QString text = key->text();
-  if (text.size() != 1) return false;
-  const char16_t c = text.at(0).unicode();
-  if (c >= 128 || (control && c >= 32)) return false;
-  return KeyPress(static_cast<unsigned char>(c));
+  return false;
 }
 
 // ---- View ------------------------------------------------------------------

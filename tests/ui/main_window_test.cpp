@@ -358,6 +358,21 @@ class MainWindowTest : public QObject {
     QCOMPARE(Shown(*form), QStringLiteral(" 0 "));
   }
 
+  // With no control focused, the window itself takes the keys; Enter, with no
+  // key to press, is character 13.
+  void keysWithoutFocus() {
+    auto form = OpenForm();
+    form->focusWidget()->clearFocus();
+    QCOMPARE(form->focusWidget(), nullptr);
+    Type(*form, "12+3");
+    Press(*form, Qt::Key_Return);
+    QCOMPARE(Shown(*form), QStringLiteral(" 15 "));
+    Press(*form, Qt::Key_Escape);
+    QCOMPARE(Shown(*form), QStringLiteral(" 0 "));
+    Press(*form, Qt::Key_Right);  // the arrows bring the focus back
+    QVERIFY(form->focusWidget() != nullptr);
+  }
+
   void enterPressesTheClickedKey() {
     auto form = OpenForm();
     ClickKeys(*form, {7});
