@@ -5,21 +5,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "ui/Design.h"
+#include "ui/KeyRouting.h"
+
 namespace pcalc::ui {
 
 namespace {
 
 constexpr QSize kOuterSize(413, 414);  // frame and title bar included
-constexpr QPoint kDesignedPosition(192, 122);
 constexpr QRect kMemoGeometry(0, 0, 393, 329);
 constexpr QRect kButtonGeometry(160, 344, 75, 25);
-
-QFont DesignFont() {
-  QFont font(QStringList{QStringLiteral("MS Sans Serif")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
-  return font;
-}
 
 // The client size that gives the designed outer size with the frame that the
 // window manager puts round the owner (the same manager frames this window);
@@ -71,7 +66,7 @@ TForm2::TForm2(QList<QKeySequence> ownerShortcuts, QWidget* owner)
   setAttribute(Qt::WA_DeleteOnClose);  // closed is gone: the next one is new
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("О программе"));
-  setFont(DesignFont());
+  setFont(design::Font());
 
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -94,7 +89,7 @@ TForm2::TForm2(QList<QKeySequence> ownerShortcuts, QWidget* owner)
   setTabOrder(Memo1, Button1);
   Memo1->setFocus();
   resize(ClientSize(owner));
-  move(kDesignedPosition);
+  move(design::kWindowPosition);
 }
 
 void TForm2::Button1Click() {
@@ -114,10 +109,10 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   if (watched == Button1 && event->type() == QEvent::KeyPress) {
-    // Enter presses the focused button, as Space does.
+    // Enter presses the focused button, as in the main window; Space does anyway.
     auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-        (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (RouteKey(key->key(), key->modifiers(), key->text(), Focus::kKey).action ==
+        KeyRoute::Action::kPressFocused) {
       Button1->click();
       return true;
     }

@@ -18,6 +18,7 @@
 #include <exception>
 
 #include "ui/About.h"
+#include "ui/Design.h"
 #include "ui/KeyRouting.h"
 #include "ui/Presentation.h"
 #include "ui/StaticText.h"
@@ -26,11 +27,7 @@ namespace pcalc::ui {
 
 namespace {
 
-// The window's design: positions and sizes in the 198 x 292 client area.
-constexpr int kClientWidth = 198;
-constexpr int kClientHeight = 292;
-constexpr QPoint kDesignedPosition(192, 122);
-
+// The keys of the design: positions and sizes in the 198 x 292 client area.
 struct KeyDesign {
   int number;  // BitBtn<number>
   QRect geometry;
@@ -104,15 +101,6 @@ constexpr int kSliderTab = 34;
 
 QString Utf8(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-// "MS Sans Serif" at a character height in pixels, or whatever sans font
-// fontconfig matches for it; no font enumeration.
-QFont DesignFont(int pixels) {
-  QFont font(QStringList{QStringLiteral("MS Sans Serif")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(pixels);
-  return font;
 }
 
 }  // namespace
@@ -193,11 +181,11 @@ void TForm1::ShowModal(int icon, const QString& text) {
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Интерфейс р-ичного калькулятора"));
-  setFont(DesignFont(11));
+  setFont(design::Font());
   BuildControls();
   BuildMenu();
   layout()->setSizeConstraint(QLayout::SetFixedSize);  // a fixed single frame
-  move(kDesignedPosition);
+  move(design::kWindowPosition);
   BitBtn[25]->setFocus();  // the first tab stop, "="
   Run([this] { calculator_.FormCreate(); });
 }
@@ -211,7 +199,7 @@ TForm2* TForm1::Form2() const {
 void TForm1::BuildControls() {
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("ClientArea"));
-  client->setFixedSize(kClientWidth, kClientHeight);
+  client->setFixedSize(design::kClientSize);
   client->setBackgroundRole(QPalette::Button);
   client->setAutoFillBackground(true);
   setCentralWidget(client);
@@ -228,14 +216,14 @@ void TForm1::BuildControls() {
     text->setLineWidth(1);
     text->setBackgroundRole(QPalette::Light);  // the button-highlight colour
     text->setAutoFillBackground(true);
-    text->setFont(DesignFont(fontPixels));
+    text->setFont(design::Font(fontPixels));
     text->setAccessibleName(QString::fromUtf8(name));
     text->setAccessibleDescription(QString::fromUtf8(hiddenHint));  // never a tool tip
   };
   StaticText1 = makeStatic("StaticText1", Qt::AlignRight, {36, 0, 157, 25});
-  sunken(StaticText1, 16, "Дисплей", "Отображает строку р-ичного числа");
+  sunken(StaticText1, design::kDisplayFontPixels, "Дисплей", "Отображает строку р-ичного числа");
   StaticText2 = makeStatic("StaticText2", Qt::AlignHCenter, {8, 0, 25, 25});
-  sunken(StaticText2, 19, "Индикатор памяти", "Отображает состояние памяти");
+  sunken(StaticText2, design::kMemoryFontPixels, "Индикатор памяти", "Отображает состояние памяти");
 
   for (const KeyDesign& key : kKeys) {
     auto* button = new QPushButton(QString::fromUtf8(key.caption), client);
@@ -316,7 +304,7 @@ void TForm1::BuildMenu() {
   MainMenu1 = menuBar();
   MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
   MainMenu1->setNativeMenuBar(false);  // in the window, above the client area, as designed
-  const QFont menuFont = DesignFont(11);
+  const QFont menuFont = design::Font();
   const auto addMenu = [&](const char* name, const QString& caption) {
     QMenu* menu = MainMenu1->addMenu(caption);
     menu->setObjectName(QLatin1String(name));
