@@ -16,14 +16,16 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 bash "$ROOT/scripts/deps.sh" lintian appstream desktop-file-utils mandoc man-db groff-base \
   binutils xz-utils
 
-# Every time stamp in the package is the commit's date.
+# Every time stamp in the package is the commit's date. Only cpack is given
+# it: the program's bytes must not depend on the date of the build.
 if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
   SOURCE_DATE_EPOCH=$(git -C "$ROOT" log -1 --format=%ct 2>/dev/null) || {
     echo "not a git checkout: set SOURCE_DATE_EPOCH to the date to package with" >&2
     exit 1
   }
 fi
-export SOURCE_DATE_EPOCH
+epoch=$SOURCE_DATE_EPOCH
+unset SOURCE_DATE_EPOCH
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -35,7 +37,7 @@ build_package() {  # source folder, build folder
     -DPCALC_BUILD_TESTS=ON >/dev/null || return 1
   cmake --build "$2" -j "$JOBS" || return 1
   rm -f "$2"/pcalc_*.deb
-  (cd "$2" && cpack -G DEB >/dev/null)
+  (cd "$2" && SOURCE_DATE_EPOCH=$epoch cpack -G DEB >/dev/null)
 }
 
 build=$ROOT/build/package
@@ -95,7 +97,7 @@ run_man_lint() {
   }
 }
 
-# Mode, owner and name of every entry; all dated at SOURCE_DATE_EPOCH.
+# Mode, owner and name of every entry; all dated at the commit's date.
 run_file_list() {
   local listed expected stamp
   listed=$(TZ=UTC dpkg-deb -c "$deb" | awk '{print $1, $2, $6}')
@@ -128,9 +130,9 @@ drwxr-xr-x root/root ./usr/share/metainfo/
 EOF
   )
   diff -u <(printf '%s\n' "$expected") <(printf '%s\n' "$listed") || return 1
-  stamp=$(TZ=UTC date -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M')
+  stamp=$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M')
   if TZ=UTC dpkg-deb -c "$deb" | awk -v s="$stamp" '$4 " " $5 != s' | grep .; then
-    echo "entries above are not dated $stamp (SOURCE_DATE_EPOCH)"
+    echo "entries above are not dated $stamp, the commit's date"
     return 1
   fi
 }
