@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QMetaObject>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
@@ -46,6 +47,12 @@ class StaticTextAccessible : public QAccessibleWidget, public QAccessibleTextInt
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Value) return Shown();
     return QAccessibleWidget::text(t);
+  }
+  // A spoken field has its notice as its one child.
+  int childCount() const override { return Notice() != nullptr ? 1 : 0; }
+  QAccessibleInterface* child(int index) const override { return index == 0 ? Notice() : nullptr; }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child != nullptr && child == Notice() ? 0 : -1;
   }
 
   void selection(int, int* start, int* end) const override { *start = *end = 0; }
@@ -90,6 +97,9 @@ class StaticTextAccessible : public QAccessibleWidget, public QAccessibleTextInt
 
  private:
   const TStaticText& Field() const { return *static_cast<const TStaticText*>(widget()); }
+  QAccessibleInterface* Notice() const {
+    return const_cast<TStaticText&>(Field()).NoticeInterface();
+  }
   const QString& Shown() const { return Field().ShownText(); }
   // Where the painted line lies in the field.
   QRect TextRect() const {
@@ -99,6 +109,41 @@ class StaticTextAccessible : public QAccessibleWidget, public QAccessibleTextInt
     return QStyle::alignedRect(Qt::LeftToRight, Qt::Alignment(flags),
                                QSize(metrics.horizontalAdvance(Shown()), metrics.height()), inside);
   }
+};
+
+// What a spoken field now shows, as a notification with no window of its own.
+// Orca speaks a text change only in or next to the focus, which a field never
+// has, but it speaks a notification as soon as it is showing: each change of
+// the field shows it anew.
+class NoticeAccessible final : public QAccessibleInterface {
+ public:
+  explicit NoticeAccessible(TStaticText* field) : field_(field) {}
+  bool isValid() const override { return !field_.isNull(); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override {
+    QAccessibleInterface* field = Field();
+    return field != nullptr ? field->window() : nullptr;
+  }
+  QAccessibleInterface* parent() const override { return Field(); }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessibleInterface* focusChild() const override { return nullptr; }
+  QString text(QAccessible::Text t) const override {
+    return t == QAccessible::Name && field_ ? field_->ShownText().trimmed() : QString();
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    QAccessibleInterface* field = Field();
+    return field != nullptr ? field->rect() : QRect();
+  }
+  QAccessible::Role role() const override { return QAccessible::Notification; }
+  QAccessible::State state() const override { return {}; }
+
+ private:
+  QAccessibleInterface* Field() const { return QAccessible::queryAccessibleInterface(field_); }
+  QPointer<TStaticText> field_;
 };
 
 QAccessibleInterface* StaticTextFactory(const QString& className, QObject* object) {
@@ -136,6 +181,16 @@ TStaticText::TStaticText(Qt::Alignment alignment, QWidget* parent)
   setFocusPolicy(Qt::NoFocus);
 }
 
+TStaticText::~TStaticText() {
+  if (notice_ != 0) QAccessible::deleteAccessibleInterface(notice_);
+}
+
+QAccessibleInterface* TStaticText::NoticeInterface() {
+  if (!spoken_) return nullptr;
+  if (notice_ == 0) notice_ = QAccessible::registerAccessibleInterface(new NoticeAccessible(this));
+  return QAccessible::accessibleInterface(notice_);
+}
+
 void TStaticText::SetCaption(std::string_view text) {
   const std::size_t before = caption_.size();
   const std::size_t after = text.size();
@@ -166,6 +221,10 @@ void TStaticText::Announce() {
     // The whole text replaced: a reader hears the new text, not a fragment.
     QAccessibleTextUpdateEvent event(this, 0, announced_, shown_);
     QAccessible::updateAccessibility(&event);
+    if (QAccessibleInterface* notice = NoticeInterface()) {
+      QAccessibleEvent show(notice, QAccessible::ObjectShow);
+      QAccessible::updateAccessibility(&show);
+    }
   }
   announced_.clear();
 }

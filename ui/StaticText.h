@@ -6,6 +6,10 @@
 
 #include <QFrame>
 #include <QString>
+
+QT_BEGIN_NAMESPACE
+class QAccessibleInterface;
+QT_END_NAMESPACE
 #include <string>
 #include <string_view>
 
@@ -23,6 +27,7 @@ class TStaticText : public QFrame {
   static constexpr std::size_t kLongCaption = 64 * 1024;
 
   explicit TStaticText(Qt::Alignment alignment, QWidget* parent = nullptr);
+  ~TStaticText() override;
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string_view text);
@@ -30,6 +35,12 @@ class TStaticText : public QFrame {
   // The part of the caption that is painted (and reported to assistive tools).
   const QString& ShownText() const { return shown_; }
   Qt::Alignment Alignment() const { return alignment_; }
+
+  // A spoken field tells a screen reader each new text as a notification,
+  // which it speaks wherever the focus is.
+  void SetSpoken(bool spoken) { spoken_ = spoken; }
+  // The notification's accessible interface; null unless spoken.
+  QAccessibleInterface* NoticeInterface();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -41,6 +52,8 @@ class TStaticText : public QFrame {
   QString shown_;
   QString announced_;  // while an announcement is pending: what tools last heard
   bool announcing_ = false;
+  bool spoken_ = false;
+  unsigned notice_ = 0;  // QAccessible::Id of the notification, 0 before it exists
   Qt::Alignment alignment_;
 };
 

@@ -222,6 +222,7 @@ void TForm1::BuildControls() {
   };
   StaticText1 = makeStatic("StaticText1", Qt::AlignRight, {36, 0, 157, 25});
   sunken(StaticText1, design::kDisplayFontPixels, "Дисплей", "Отображает строку р-ичного числа");
+  StaticText1->SetSpoken(true);  // a screen reader speaks each result
   StaticText2 = makeStatic("StaticText2", Qt::AlignHCenter, {8, 0, 25, 25});
   sunken(StaticText2, design::kMemoryFontPixels, "Индикатор памяти", "Отображает состояние памяти");
 

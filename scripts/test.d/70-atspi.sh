@@ -40,15 +40,8 @@ trap cleanup EXIT
 source "$ROOT/scripts/xvfb.sh"
 start_private_xvfb "$work" >"$work/xvfb.out" || unavailable "$(cat "$work/xvfb.out")"
 
-/usr/libexec/at-spi-bus-launcher --launch-immediately 2>"$work/launcher.log" &
-launcher_pid=$!
-for _ in $(seq 200); do
-  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-    >/dev/null 2>&1 && break
-  sleep 0.05
-done
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-  >/dev/null || unavailable "no AT-SPI bus: $(tail -n 3 "$work/launcher.log")"
+source "$ROOT/scripts/atspi.sh"
+start_private_atspi "$work" >"$work/atspi.out" || unavailable "$(cat "$work/atspi.out")"
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$build/ui/pcalc" 2>"$work/pcalc.log" &
 pcalc_pid=$!

@@ -122,9 +122,18 @@ def on_text_changed(event):
     events.append((event.source.name, event.type.split(":")[-1], event.detail1, event.any_data))
 
 
+notices = []
+
+
+def on_showing(event):
+    if event.source.getRole() == pyatspi.ROLE_NOTIFICATION and event.detail1:
+        notices.append(event.source.name)
+
+
 pyatspi.Registry.registerEventListener(on_text_changed, "object:text-changed")
+pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
 shown = dict(FIELDS)
-seen = 0
+seen = noticed = 0
 FIELD = {"display": "Дисплей", "memory": "Индикатор памяти", "base": "Индикатор основания"}
 
 window = xdotool("search", "--sync", "--name", "^" + TITLE + "$")[0]
@@ -133,26 +142,34 @@ xdotool("windowfocus", "--sync", window)
 
 def step(what, act, **after):
     """Runs act; the fields must then read as `after` says (the others as
-    before), announced by exactly the events for the fields that changed. An
+    before), announced by exactly the events for the fields that changed, and
+    a new display by a notification of what it shows, which Orca speaks. An
     event too many shows up in the next step."""
-    global seen
+    global seen, noticed
     act()
     expected = []
+    expected_notices = []
     for key, text in after.items():
         name = FIELD[key]
         if shown[name] != text:
             expected += [(name, "delete", 0, shown[name])] if shown[name] else []
             expected += [(name, "insert", 0, text)] if text else []
             shown[name] = text
+            expected_notices += [text.strip()] if key == "display" else []
     wait_for(lambda: len(events) >= seen + len(expected), "the events of " + what)
+    wait_for(lambda: len(notices) >= noticed + len(expected_notices), "the notice of " + what)
     got = events[seen:seen + len(expected)]
     seen += len(expected)
+    got_notices = notices[noticed:noticed + len(expected_notices)]
+    noticed += len(expected_notices)
     # Fields may be announced in any order, each with its delete first.
     ok = sorted(got, key=lambda e: e[0]) == sorted(expected, key=lambda e: e[0])
+    ok = ok and got_notices == expected_notices
     ok = ok and all(text_of(fields[n]) == t for n, t in shown.items())
     check(ok, "%s: %s" % (what, ", ".join("%s %r" % kv for kv in after.items())))
     if not ok:
         print("     events: %r\n     expected: %r" % (got, expected))
+        print("     notices: %r, expected: %r" % (got_notices, expected_notices))
         print("     read: %r" % {n: text_of(f) for n, f in fields.items()})
 
 
@@ -184,7 +201,8 @@ for what, typed, action, after in STEPS:
         continue
     step(what, lambda: xdotool("key", typed) if typed else by_name[action].queryAction().doAction(0),
          **after)
-check(len(events) == seen, "no event beyond those (%d)" % (len(events) - seen))
+check(len(events) == seen and len(notices) == noticed,
+      "no event beyond those (%d, %d)" % (len(events) - seen, len(notices) - noticed))
 
 # ---- Both windows carry the icon.
 icon = window_icon(window)

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStyle>
@@ -108,6 +109,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(Slider(*form)->singleStep(), 1);
     QCOMPARE(Slider(*form)->tickPosition(), QSlider::TicksBelow);
     QCOMPARE(Slider(*form)->tickInterval(), 1);
+    QSet<QString> names;
     for (int n = 0; n <= 32; ++n) {
       if (n == 23) {
         QCOMPARE(Key(*form, n), nullptr);
@@ -117,7 +119,11 @@ class MainWindowTest : public QObject {
       QCOMPARE(Key(*form, n)->isEnabled(), n < 10 || n > 15);
       QVERIFY(!Key(*form, n)->autoDefault());
       QVERIFY(!Key(*form, n)->accessibleName().isEmpty());
+      names.insert(Key(*form, n)->accessibleName());
+      // The digit keys are read by their captions.
+      if (n < 16) QCOMPARE(Key(*form, n)->accessibleName(), Key(*form, n)->text());
     }
+    QCOMPARE(names.size(), 32);  // no two keys sound alike ("C" and "C")
     QVERIFY(Item(*form, "N8")->isCheckable() && Item(*form, "N8")->isChecked());
     QVERIFY(Item(*form, "N7")->isCheckable() && !Item(*form, "N7")->isChecked());
     QCOMPARE(Item(*form, "N2")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
@@ -253,6 +259,19 @@ class MainWindowTest : public QObject {
     QCOMPARE(shown->role(), QAccessible::StaticText);
     QCOMPARE(shown->text(QAccessible::Name), display->accessibleName());
     QCOMPARE(shown->text(QAccessible::Value), QStringLiteral(" 0 "));
+    // The shown text through the text interface, blanks and all, and for the
+    // display alone a notification of it that a screen reader speaks.
+    QVERIFY(shown->textInterface() != nullptr);
+    QCOMPARE(shown->textInterface()->text(0, -1), QStringLiteral(" 0 "));
+    QCOMPARE(shown->textInterface()->characterCount(), 3);
+    QCOMPARE(shown->childCount(), 1);
+    QCOMPARE(shown->child(0)->role(), QAccessible::Notification);
+    QCOMPARE(shown->child(0)->text(QAccessible::Name), QStringLiteral("0"));
+    QCOMPARE(shown->child(0)->parent(), shown);
+    QAccessibleInterface* empty = QAccessible::queryAccessibleInterface(memory);
+    QCOMPARE(empty->textInterface()->text(0, -1), QString());
+    QCOMPARE(empty->text(QAccessible::Name), QStringLiteral("Индикатор памяти"));
+    QCOMPARE(empty->childCount(), 0);
   }
 
   void tabOrder() {
