@@ -134,12 +134,14 @@ class NoticeAccessible final : public QAccessibleInterface {
     return t == QAccessible::Name && field_ ? field_->ShownText().trimmed() : QString();
   }
   void setText(QAccessible::Text, const QString&) override {}
-  QRect rect() const override {
-    QAccessibleInterface* field = Field();
-    return field != nullptr ? field->rect() : QRect();
-  }
+  QRect rect() const override { return {}; }
   QAccessible::Role role() const override { return QAccessible::Notification; }
-  QAccessible::State state() const override { return {}; }
+  // Not on the screen: a flat review reads the field's text once, not twice.
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    state.invisible = true;
+    return state;
+  }
 
  private:
   QAccessibleInterface* Field() const { return QAccessible::queryAccessibleInterface(field_); }
