@@ -21,15 +21,13 @@ keys=("$@")
 
 work=$(mktemp -d)
 xvfb_pid='' launcher_pid='' orca_pid='' pcalc_pid=''
+source "$ROOT/scripts/xvfb.sh"
 cleanup() {
-  for pid in "$pcalc_pid" "$orca_pid" "$launcher_pid" "$xvfb_pid"; do
-    [[ -n $pid ]] && kill "$pid" 2>/dev/null || true
-  done
-  wait 2>/dev/null || true
-  [[ -n ${ORCA_KEEP:-} ]] && echo "kept $work" || rm -rf "$work"
+  local remove=$work
+  [[ -z ${ORCA_KEEP:-} ]] || { echo "kept $work"; remove=''; }
+  stop_and_remove "$remove" "$pcalc_pid" "$orca_pid" "$launcher_pid" "$xvfb_pid"
 }
 trap cleanup EXIT
-source "$ROOT/scripts/xvfb.sh"
 start_private_xvfb "$work"
 source "$ROOT/scripts/atspi.sh"
 start_private_atspi "$work"

@@ -18,15 +18,9 @@ cmake --build "$build" -j "${JOBS:-4}" --target pcalc >/dev/null
 
 work=$(mktemp -d)
 xvfb_pid='' pcalc_pid=''
-cleanup() {
-  for pid in "$pcalc_pid" "$xvfb_pid"; do
-    [[ -n $pid ]] && kill "$pid" 2>/dev/null || true
-  done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 source "$root/scripts/xvfb.sh"
+cleanup() { stop_and_remove "$work" "$pcalc_pid" "$xvfb_pid"; }
+trap cleanup EXIT
 start_private_xvfb "$work" || exit 1
 
 shoot() {  # name scale env... -> $out/window-$name.png

@@ -27,13 +27,9 @@ programs=("$build/ui/pcalc" "$build/bench/startup_floor")
 
 work=$(mktemp -d)
 xvfb_pid=''
-cleanup() {
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 source "$root/scripts/xvfb.sh"
+cleanup() { stop_and_remove "$work" "$xvfb_pid"; }
+trap cleanup EXIT
 start_private_xvfb "$work" || exit 0
 
 measure() {  # program -> "map_ms=.. rss_kib=.. pss_kib=.."

@@ -65,16 +65,9 @@ xprobe=$build/bench/xprobe
 
 work=$(mktemp -d)
 xvfb_pid='' pcalc_pid='' xclip_pid='' probe_pid=''
-cleanup() {
-  for pid in "$xclip_pid" "$pcalc_pid" "$probe_pid" "$xvfb_pid"; do
-    [[ -n $pid ]] && kill "$pid" 2>/dev/null || true
-  done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 source "$root/scripts/xvfb.sh"
+cleanup() { stop_and_remove "$work" "$xclip_pid" "$pcalc_pid" "$probe_pid" "$xvfb_pid"; }
+trap cleanup EXIT
 start_private_xvfb "$work" || skip "no X display"
 
 # The texts offered for pasting, 1 MiB each: a long number, Cyrillic words,

@@ -4,6 +4,10 @@
 #   start_private_xvfb WORKDIR   sets xvfb_pid, DISPLAY and XDG_RUNTIME_DIR;
 #                                fails (after printing SKIPPED) when no
 #                                display can be made
+#   stop_and_remove WORKDIR PID...
+#                                for a script's EXIT trap: stops the
+#                                processes it started (empty PIDs skipped),
+#                                waits for them and removes WORKDIR
 start_private_xvfb() {
   local work=$1
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -17,4 +21,14 @@ start_private_xvfb() {
   export XDG_RUNTIME_DIR=$work/xdg
   mkdir -m 700 "$XDG_RUNTIME_DIR"
   unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+}
+
+stop_and_remove() {
+  local work=$1 pid
+  shift
+  for pid in "$@"; do
+    [[ -n $pid ]] && kill "$pid" 2>/dev/null || true
+  done
+  wait 2>/dev/null || true
+  [[ -z $work ]] || rm -rf "$work"
 }

@@ -29,15 +29,9 @@ fi
 # From here on inside the private session bus.
 work=$(mktemp -d)
 xvfb_pid='' launcher_pid='' pcalc_pid=''
-cleanup() {
-  for pid in "$pcalc_pid" "$launcher_pid" "$xvfb_pid"; do
-    [[ -n $pid ]] && kill "$pid" 2>/dev/null || true
-  done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 source "$ROOT/scripts/xvfb.sh"
+cleanup() { stop_and_remove "$work" "$pcalc_pid" "$launcher_pid" "$xvfb_pid"; }
+trap cleanup EXIT
 start_private_xvfb "$work" >"$work/xvfb.out" || unavailable "$(cat "$work/xvfb.out")"
 
 source "$ROOT/scripts/atspi.sh"
