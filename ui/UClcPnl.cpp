@@ -1,6 +1,9 @@
 #include "ui/UClcPnl.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -13,6 +16,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <exception>
@@ -110,7 +114,13 @@ QString Utf8(std::string_view s) {
 // pressed would go on paging, or dragging under a mouse with no button down.
 class TTrackBar final : public QSlider {
  public:
-  using QSlider::QSlider;
+  explicit TTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
+    static const bool factoryInstalled = [] {
+      QAccessible::installFactory(Accessible);
+      return true;
+    }();
+    (void)factoryInstalled;
+  }
   // Called before a box opens. A repeat that is running stops at once, or it
   // would step on under the box. Inside one of the slider's own events the
   // rest waits until that event is handled: a groove press arms its repeat
@@ -143,9 +153,51 @@ class TTrackBar final : public QSlider {
     QCoreApplication::sendEvent(this, &release);  // ignored unless pressed
   }
 
+  static QAccessibleInterface* Accessible(const QString& className, QObject* object);
+
   int depth_ = 0;     // the slider's own events being handled, nested
   bool cut_ = false;  // a box opened during them
 };
+
+// The toolkit's own slider accessible sets a value with setValue, which sends
+// no movement report, so a value set by an assistive tool moved the slider and
+// left the radix behind. Here it moves as a user's step does, once the tool's
+// call has returned (a box that the base change raises must not hold the
+// reply), and not while a box is open, when the window takes no input.
+class TrackBarAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+ public:
+  explicit TrackBarAccessible(QSlider* slider) : QAccessibleWidget(slider, QAccessible::Slider) {}
+
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return QString::number(Slider()->value());
+    return QAccessibleWidget::text(t);
+  }
+  QVariant currentValue() const override { return Slider()->value(); }
+  void setCurrentValue(const QVariant& value) override {
+    QMetaObject::invokeMethod(
+        Slider(),
+        [slider = QPointer<QSlider>(Slider()), position = value.toInt()] {
+          if (slider && QApplication::activeModalWidget() == nullptr)
+            slider->setSliderPosition(position);
+        },
+        Qt::QueuedConnection);
+  }
+  QVariant maximumValue() const override { return Slider()->maximum(); }
+  QVariant minimumValue() const override { return Slider()->minimum(); }
+  QVariant minimumStepSize() const override { return Slider()->singleStep(); }
+
+ private:
+  QSlider* Slider() const { return static_cast<QSlider*>(widget()); }
+};
+
+QAccessibleInterface* TTrackBar::Accessible(const QString& className, QObject* object) {
+  auto* slider = className == QLatin1String("QSlider") ? dynamic_cast<TTrackBar*>(object) : nullptr;
+  return slider != nullptr ? new TrackBarAccessible(slider) : nullptr;
+}
 
 template <class Handler>
 bool TForm1::Run(Handler&& handler) noexcept {
@@ -240,7 +292,7 @@ void TForm1::BuildControls() {
     BitBtn[static_cast<std::size_t>(key.number)] = button;
   }
 
-  TrackBar1 = new TTrackBar(Qt::Horizontal, client);
+  TrackBar1 = new TTrackBar(client);
   TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
   TrackBar1->setGeometry(56, 256, 137, 33);
   TrackBar1->setRange(2, 16);

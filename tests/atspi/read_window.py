@@ -174,7 +174,8 @@ def step(what, act, **after):
 
 
 MS, MC = "Установить значение памяти", "Очистить память"
-STEPS = [  # what is done, the key typed or the key pressed through its action, what then shows
+STEPS = [  # what is done, the key typed or the key pressed through its action (or the
+    # slider's value set), what then shows
     # Esc (C) writes the display and the memory indicator with what they show.
     ("Esc at the start", "Escape", None, dict(display=" 0 ", memory="")),
     ("1", "1", None, dict(display=" 1 ")),
@@ -186,6 +187,10 @@ STEPS = [  # what is done, the key typed or the key pressed through its action, 
     ("slider focused", None, "Основание", {}),
     ("Home on the slider", "Home", None, dict(base="2", display=" 11 ")),
     ("End on the slider", "End", None, dict(base="16", display=" 3 ")),
+    # An assistive tool that sets the slider's value changes the radix as a
+    # user's move does.
+    ("the slider's value set to 8", None, 8, dict(base="8", display=" 3 ")),
+    ("and back to 16", None, 16, dict(base="16", display=" 3 ")),
     ("MC", None, MC, dict(memory="")),
     ("F", "f", None, dict(display=" F ")),
     ("point", "period", None, dict(display=" F.")),
@@ -198,6 +203,9 @@ for what, typed, action, after in STEPS:
     if action == "Основание":
         slider[0].queryComponent().grabFocus()
         wait_for(lambda: slider[0].getState().contains(pyatspi.STATE_FOCUSED), "the slider's focus")
+        continue
+    if isinstance(action, int):
+        step(what, lambda: setattr(slider[0].queryValue(), "currentValue", action), **after)
         continue
     step(what, lambda: xdotool("key", typed) if typed else by_name[action].queryAction().doAction(0),
          **after)

@@ -609,6 +609,32 @@ class MainWindowTest : public QObject {
     QVERIFY(Key(*form, 15)->isEnabled());
   }
 
+  // An assistive tool that sets the slider's value moves it as a user does:
+  // the radix follows, once its call has returned; while a box is open the
+  // window takes no input, from a tool neither.
+  void sliderValueSetByAnAssistiveTool() {
+    auto form = OpenForm();
+    Type(*form, "255");
+    QAccessibleValueInterface* value =
+        QAccessible::queryAccessibleInterface(Slider(*form))->valueInterface();
+    QVERIFY(value != nullptr);
+    value->setCurrentValue(16);
+    QTRY_COMPARE(Caption(*form, "StaticText3"), QStringLiteral("16"));
+    QCOMPARE(Shown(*form), QStringLiteral(" FF "));
+    QCOMPARE(value->currentValue().toInt(), 16);
+
+    BoxCloser closer(Qt::Key_Escape, [&](QMessageBox&) {
+      value->setCurrentValue(2);
+      QCoreApplication::processEvents();
+    });
+    Type(*form, "/0");
+    Press(*form, Qt::Key_Return);
+    QVERIFY(closer.box().seen);
+    QCoreApplication::processEvents();
+    QCOMPARE(Slider(*form)->value(), 16);
+    QCOMPARE(Caption(*form, "StaticText3"), QStringLiteral("16"));
+  }
+
   void copyAndPaste() {
     auto form = OpenForm();
     QClipboard* clipboard = QGuiApplication::clipboard();
