@@ -6,12 +6,12 @@
 
 #include <QFrame>
 #include <QString>
+#include <string>
+#include <string_view>
 
 QT_BEGIN_NAMESPACE
 class QAccessibleInterface;
 QT_END_NAMESPACE
-#include <string>
-#include <string_view>
 
 namespace pcalc::ui {
 
