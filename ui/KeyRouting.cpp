@@ -25,6 +25,7 @@ KeyRoute MoveFocus(bool forward) {
 }  // namespace
 
 KeyRoute RouteKey(int key, Qt::KeyboardModifiers modifiers, const QString& text, Focus focus) {
+  const bool keypad = modifiers & Qt::KeypadModifier;
   // Keys of the keypad count as the same keys elsewhere.
   modifiers &= ~Qt::KeypadModifier;
   // Alt and Meta belong to the menus and the desktop.
@@ -67,7 +68,10 @@ KeyRoute RouteKey(int key, Qt::KeyboardModifiers modifiers, const QString& text,
   // A typed character: one byte of ASCII. With Ctrl only the control
   // characters count (Ctrl+H is Backspace).
   if (text.size() != 1) return Pass();
-  const char16_t c = text.at(0).unicode();
+  char16_t c = text.at(0).unicode();
+  // The keypad's decimal key is the point whatever character the layout gives
+  // it: the Russian one gives a comma, which the key table ignores.
+  if (keypad && c == u',') c = u'.';
   if (c >= 128) return Pass();
   if (control && c >= 32) return Pass();
   return Type(static_cast<unsigned char>(c));

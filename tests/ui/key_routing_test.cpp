@@ -131,6 +131,19 @@ class KeyRoutingTest : public QObject {
     row("keypad point, no focus", Qt::Key_Period, kPad, ".", nothing, "type 46");
     row("Space on a key", Qt::Key_Space, kNone, " ", key, "type 32");
     row("comma", Qt::Key_Comma, kNone, ",", key, "type 44");
+    // The keypad's decimal key is the point whichever character the layout
+    // gives it (the Russian layout's KP_Separator types a comma); the main
+    // keyboard's comma, Shift with the full stop in the Russian layout, stays
+    // a comma.
+    row("keypad decimal as a point on a key", Qt::Key_Period, kPad, ".", key, "type 46");
+    row("keypad decimal as a comma on a key", Qt::Key_Comma, kPad, ",", key, "type 46");
+    row("keypad decimal as a comma on the slider", Qt::Key_Comma, kPad, ",", slider, "type 46");
+    row("keypad decimal as a comma, no focus", Qt::Key_Comma, kPad, ",", nothing, "type 46");
+    row("keypad KP_Decimal typing a comma", Qt::Key_Period, kPad, ",", key, "type 46");
+    row("Ctrl+keypad decimal as a comma", Qt::Key_Comma, kCtrl | kPad, ",", key, "pass");
+    row("Alt+keypad decimal as a comma", Qt::Key_Comma, kAlt | kPad, ",", key, "pass");
+    row("Russian layout's comma", Qt::Key_Comma, kShift, ",", key, "type 44");
+    row("comma on the slider", Qt::Key_Comma, kNone, ",", slider, "type 44");
     // Above 127, or not one character, they are not the calculator's.
     row("e acute", Qt::Key_Eacute, kNone, "\u00e9", key, "pass");
     row("Cyrillic", 0x416, kNone, "\u0436", slider, "pass");
