@@ -1,16 +1,20 @@
 # Sourced by the window scripts: a private Xvfb display of their own,
 # whatever else runs on this machine.
 #
-#   start_private_xvfb WORKDIR   sets xvfb_pid, DISPLAY and XDG_RUNTIME_DIR;
+#   start_private_xvfb WORKDIR [XVFB_ARG...]
+#                                sets xvfb_pid, DISPLAY and XDG_RUNTIME_DIR;
 #                                fails (after printing SKIPPED) when no
-#                                display can be made
+#                                display can be made; XVFB_ARGs go to Xvfb
+#                                (-noreset keeps a keymap set by setxkbmap
+#                                once its last client has gone)
 #   stop_and_remove WORKDIR PID...
 #                                for a script's EXIT trap: stops the
 #                                processes it started (empty PIDs skipped),
 #                                waits for them and removes WORKDIR
 start_private_xvfb() {
   local work=$1
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp "${@:2}" 3>"$work/display" \
+    2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
   if [[ ! -s $work/display ]]; then
