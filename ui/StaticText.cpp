@@ -5,7 +5,6 @@
 #include <QFontMetrics>
 #include <QMetaObject>
 #include <QPainter>
-#include <QPointer>
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
@@ -16,6 +15,7 @@
 #endif
 
 #include "number/Utf8.h"
+#include "ui/AccessibleEvents.h"
 
 namespace pcalc::ui {
 
@@ -48,11 +48,10 @@ class StaticTextAccessible : public QAccessibleWidget, public QAccessibleTextInt
     if (t == QAccessible::Value) return Shown();
     return QAccessibleWidget::text(t);
   }
-  // A spoken field has its notice as its one child.
-  int childCount() const override { return Notice() != nullptr ? 1 : 0; }
-  QAccessibleInterface* child(int index) const override { return index == 0 ? Notice() : nullptr; }
+  int childCount() const override { return Child() != nullptr ? 1 : 0; }
+  QAccessibleInterface* child(int index) const override { return index == 0 ? Child() : nullptr; }
   int indexOfChild(const QAccessibleInterface* child) const override {
-    return child != nullptr && child == Notice() ? 0 : -1;
+    return child != nullptr && child == Child() ? 0 : -1;
   }
 
   void selection(int, int* start, int* end) const override { *start = *end = 0; }
@@ -97,9 +96,7 @@ class StaticTextAccessible : public QAccessibleWidget, public QAccessibleTextInt
 
  private:
   const TStaticText& Field() const { return *static_cast<const TStaticText*>(widget()); }
-  QAccessibleInterface* Notice() const {
-    return const_cast<TStaticText&>(Field()).NoticeInterface();
-  }
+  QAccessibleInterface* Child() const { return Field().AccessibleChild(); }
   const QString& Shown() const { return Field().ShownText(); }
   // Where the painted line lies in the field.
   QRect TextRect() const {
@@ -109,43 +106,6 @@ class StaticTextAccessible : public QAccessibleWidget, public QAccessibleTextInt
     return QStyle::alignedRect(Qt::LeftToRight, Qt::Alignment(flags),
                                QSize(metrics.horizontalAdvance(Shown()), metrics.height()), inside);
   }
-};
-
-// What a spoken field now shows, as a notification with no window of its own.
-// Orca speaks a text change only in or next to the focus, which a field never
-// has, but it speaks a notification as soon as it is showing: each change of
-// the field shows it anew.
-class NoticeAccessible final : public QAccessibleInterface {
- public:
-  explicit NoticeAccessible(TStaticText* field) : field_(field) {}
-  bool isValid() const override { return !field_.isNull(); }
-  QObject* object() const override { return nullptr; }
-  QWindow* window() const override {
-    QAccessibleInterface* field = Field();
-    return field != nullptr ? field->window() : nullptr;
-  }
-  QAccessibleInterface* parent() const override { return Field(); }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-  QAccessibleInterface* focusChild() const override { return nullptr; }
-  QString text(QAccessible::Text t) const override {
-    return t == QAccessible::Name && field_ ? field_->ShownText().trimmed() : QString();
-  }
-  void setText(QAccessible::Text, const QString&) override {}
-  QRect rect() const override { return {}; }
-  QAccessible::Role role() const override { return QAccessible::Notification; }
-  // Not on the screen: a flat review reads the field's text once, not twice.
-  QAccessible::State state() const override {
-    QAccessible::State state;
-    state.invisible = true;
-    return state;
-  }
-
- private:
-  QAccessibleInterface* Field() const { return QAccessible::queryAccessibleInterface(field_); }
-  QPointer<TStaticText> field_;
 };
 
 QAccessibleInterface* StaticTextFactory(const QString& className, QObject* object) {
@@ -183,14 +143,14 @@ TStaticText::TStaticText(Qt::Alignment alignment, QWidget* parent)
   setFocusPolicy(Qt::NoFocus);
 }
 
-TStaticText::~TStaticText() {
-  if (notice_ != 0) QAccessible::deleteAccessibleInterface(notice_);
+TStaticText::~TStaticText() = default;
+
+QAccessibleInterface* TStaticText::AccessibleChild() const {
+  return child_ != 0 ? QAccessible::accessibleInterface(child_) : nullptr;
 }
 
-QAccessibleInterface* TStaticText::NoticeInterface() {
-  if (!spoken_) return nullptr;
-  if (notice_ == 0) notice_ = QAccessible::registerAccessibleInterface(new NoticeAccessible(this));
-  return QAccessible::accessibleInterface(notice_);
+std::string_view TStaticText::ShownPart(std::string_view caption, Qt::Alignment alignment) {
+  return Bounded(caption, kShownChars, alignment & Qt::AlignRight);
 }
 
 void TStaticText::SetCaption(std::string_view text) {
@@ -203,10 +163,10 @@ void TStaticText::SetCaption(std::string_view text) {
   }
   // A key on a long caption leaves it as it is: nothing to give back then.
   if (std::max(before, after) >= kLongCaption && after != before) GiveBackFreedMemoryLater();
-  const std::string_view shown = Bounded(caption_, kShownChars, alignment_ & Qt::AlignRight);
+  const std::string_view shown = ShownPart(caption_, alignment_);
   QString now = QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
   if (now == shown_) return;  // nothing to repaint or to announce
-  if (QAccessible::isActive() && !announcing_) {
+  if (AccessibleEventsHeard() && !announcing_) {
     // Told when the writing handler is done: a reader hears what is shown
     // then, not the steps by which the handler got there (" 1 ", " 0 ", " 2 ").
     announcing_ = true;
@@ -222,11 +182,7 @@ void TStaticText::Announce() {
   if (announced_ != shown_) {
     // The whole text replaced: a reader hears the new text, not a fragment.
     QAccessibleTextUpdateEvent event(this, 0, announced_, shown_);
-    QAccessible::updateAccessibility(&event);
-    if (QAccessibleInterface* notice = NoticeInterface()) {
-      QAccessibleEvent show(notice, QAccessible::ObjectShow);
-      QAccessible::updateAccessibility(&show);
-    }
+    SendAccessibleEvent(event);
   }
   announced_.clear();
 }

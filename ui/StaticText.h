@@ -4,14 +4,11 @@
 // it for reading back but lays out and paints only a bounded part of it.
 #pragma once
 
+#include <QAccessible>
 #include <QFrame>
 #include <QString>
 #include <string>
 #include <string_view>
-
-QT_BEGIN_NAMESPACE
-class QAccessibleInterface;
-QT_END_NAMESPACE
 
 namespace pcalc::ui {
 
@@ -32,15 +29,17 @@ class TStaticText : public QFrame {
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string_view text);
 
+  // The part of a caption that a field with this alignment lays out.
+  static std::string_view ShownPart(std::string_view caption, Qt::Alignment alignment);
+
   // The part of the caption that is painted (and reported to assistive tools).
   const QString& ShownText() const { return shown_; }
   Qt::Alignment Alignment() const { return alignment_; }
 
-  // A spoken field tells a screen reader each new text as a notification,
-  // which it speaks wherever the focus is.
-  void SetSpoken(bool spoken) { spoken_ = spoken; }
-  // The notification's accessible interface; null unless spoken.
-  QAccessibleInterface* NoticeInterface();
+  // One accessible without an object of its own that assistive tools find
+  // under the field (the display's spoken readout); null for none.
+  void SetAccessibleChild(QAccessible::Id child) { child_ = child; }
+  QAccessibleInterface* AccessibleChild() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -52,8 +51,7 @@ class TStaticText : public QFrame {
   QString shown_;
   QString announced_;  // while an announcement is pending: what tools last heard
   bool announcing_ = false;
-  bool spoken_ = false;
-  unsigned notice_ = 0;  // QAccessible::Id of the notification, 0 before it exists
+  QAccessible::Id child_ = 0;  // 0 for none; gone once it is unregistered
   Qt::Alignment alignment_;
 };
 

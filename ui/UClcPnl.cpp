@@ -18,13 +18,16 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSlider>
 #include <exception>
 
 #include "ui/About.h"
 #include "ui/Design.h"
+#include "ui/Key.h"
 #include "ui/KeyRouting.h"
 #include "ui/Presentation.h"
+#include "ui/Readout.h"
 #include "ui/StaticText.h"
 
 namespace pcalc::ui {
@@ -38,69 +41,51 @@ struct KeyDesign {
   const char* caption;  // UTF-8
   bool red;
   const char* hint;  // UTF-8; empty for none
-  int tab;           // place in the tab order
+  // The hint tells a listener more than the key's spoken name, so it is the
+  // key's accessible description too; other keys have none.
+  bool described;
+  int tab;  // place in the tab order
   void (Calculator::*click)();
+  Heard heard;  // what a screen reader is told after the key
 };
 
 // In the order of the window's declaration.
+// clang-format off
 const KeyDesign kKeys[] = {
-    {8, {72, 80, 33, 33}, "8", false, "", 3, &Calculator::BitBtn8Click},
-    {9, {104, 80, 33, 33}, "9", false, "", 4, &Calculator::BitBtn9Click},
-    {4, {40, 112, 33, 33}, "4", false, "", 5, &Calculator::BitBtn4Click},
-    {5, {72, 112, 33, 33}, "5", false, "", 6, &Calculator::BitBtn5Click},
-    {6, {104, 112, 33, 33}, "6", false, "", 7, &Calculator::BitBtn6Click},
-    {3, {104, 144, 33, 33}, "3", false, "", 8, &Calculator::BitBtn3Click},
-    {2, {72, 144, 33, 33}, "2", false, "", 9, &Calculator::BitBtn2Click},
-    {1, {40, 144, 33, 33}, "1", false, "", 10, &Calculator::BitBtn1Click},
-    {0, {40, 176, 33, 33}, "0", false, "", 11, &Calculator::BitBtn0Click},
-    {7, {40, 80, 33, 33}, "7", false, "", 12, &Calculator::BitBtn7Click},
-    {11, {32, 216, 33, 33}, "B", false, "B=11", 13, &Calculator::BitBtn11Click},
-    {12, {64, 216, 33, 33}, "C", false, "C=12", 14, &Calculator::BitBtn12Click},
-    {13, {96, 216, 33, 33}, "D", false, "D=13", 15, &Calculator::BitBtn13Click},
-    {10, {0, 216, 33, 33}, "A", false, "A=10", 16, &Calculator::BitBtn10Click},
-    {22,
-     {0, 176, 33, 33},
-     "М+",
-     true,
-     "Просуммировать со значением памяти",
-     17,
-     &Calculator::BitBtn22Click},
-    {16,
-     {0, 144, 33, 33},
-     "MS",
-     true,
-     "Установить значение памяти",
-     18,
-     &Calculator::BitBtn16Click},
-    {17, {0, 112, 33, 33}, "MR", true, "Читать память", 19, &Calculator::BitBtn17Click},
-    {18, {0, 80, 33, 33}, "MC", true, "Очистить память", 20, &Calculator::BitBtn18Click},
-    {19, {136, 144, 33, 33}, "---", true, "", 21, &Calculator::BitBtn19Click},
-    {20, {136, 112, 33, 33}, "*", true, "", 22, &Calculator::BitBtn20Click},
-    {21, {136, 80, 33, 33}, "/", true, "", 23, &Calculator::BitBtn21Click},
-    {14, {128, 216, 33, 33}, "E", false, "E=14", 24, &Calculator::BitBtn14Click},
-    {15, {160, 216, 33, 33}, "F", false, "F=15", 25, &Calculator::BitBtn15Click},
-    {24, {72, 176, 33, 33}, "+/-", false, "Знак числа", 26, &Calculator::BitBtn24Click},
-    {25, {168, 144, 25, 65}, "=", true, "", 2, &Calculator::BitBtn25Click},
-    {26, {136, 176, 33, 33}, "+", true, "", 27, &Calculator::BitBtn26Click},
-    {27, {104, 176, 33, 33}, ".", false, "", 28, &Calculator::BitBtn27Click},
-    {28,
-     {88, 40, 49, 33},
-     "CE",
-     true,
-     "Заменить отобажаемое число нулевым значением",
-     29,
-     &Calculator::BitBtn28Click},
-    {29, {144, 40, 49, 33}, "C", true, "Очистить", 30, &Calculator::BitBtn29Click},
-    {30, {168, 80, 25, 33}, "Sqr", false, "Квадрат числа", 31, &Calculator::BitBtn30Click},
-    {31, {168, 112, 25, 33}, "1/x", false, "", 32, &Calculator::BitBtn31Click},
-    {32,
-     {0, 40, 81, 33},
-     "BackSpace",
-     true,
-     "Удалисть последний символ",
-     33,
-     &Calculator::BitBtn32Click},
+    {8,  {72, 80, 33, 33},   "8",         false, "",                                   false, 3,  &Calculator::BitBtn8Click,  Heard::kValue},
+    {9,  {104, 80, 33, 33},  "9",         false, "",                                   false, 4,  &Calculator::BitBtn9Click,  Heard::kValue},
+    {4,  {40, 112, 33, 33},  "4",         false, "",                                   false, 5,  &Calculator::BitBtn4Click,  Heard::kValue},
+    {5,  {72, 112, 33, 33},  "5",         false, "",                                   false, 6,  &Calculator::BitBtn5Click,  Heard::kValue},
+    {6,  {104, 112, 33, 33}, "6",         false, "",                                   false, 7,  &Calculator::BitBtn6Click,  Heard::kValue},
+    {3,  {104, 144, 33, 33}, "3",         false, "",                                   false, 8,  &Calculator::BitBtn3Click,  Heard::kValue},
+    {2,  {72, 144, 33, 33},  "2",         false, "",                                   false, 9,  &Calculator::BitBtn2Click,  Heard::kValue},
+    {1,  {40, 144, 33, 33},  "1",         false, "",                                   false, 10, &Calculator::BitBtn1Click,  Heard::kValue},
+    {0,  {40, 176, 33, 33},  "0",         false, "",                                   false, 11, &Calculator::BitBtn0Click,  Heard::kValue},
+    {7,  {40, 80, 33, 33},   "7",         false, "",                                   false, 12, &Calculator::BitBtn7Click,  Heard::kValue},
+    {11, {32, 216, 33, 33},  "B",         false, "B=11",                               true,  13, &Calculator::BitBtn11Click, Heard::kValue},
+    {12, {64, 216, 33, 33},  "C",         false, "C=12",                               true,  14, &Calculator::BitBtn12Click, Heard::kValue},
+    {13, {96, 216, 33, 33},  "D",         false, "D=13",                               true,  15, &Calculator::BitBtn13Click, Heard::kValue},
+    {10, {0, 216, 33, 33},   "A",         false, "A=10",                               true,  16, &Calculator::BitBtn10Click, Heard::kValue},
+    {22, {0, 176, 33, 33},   "М+",        true,  "Просуммировать со значением памяти", false, 17, &Calculator::BitBtn22Click, Heard::kMemoryAdd},
+    {16, {0, 144, 33, 33},   "MS",        true,  "Установить значение памяти",         false, 18, &Calculator::BitBtn16Click, Heard::kMemoryStore},
+    {17, {0, 112, 33, 33},   "MR",        true,  "Читать память",                      false, 19, &Calculator::BitBtn17Click, Heard::kMemoryRecall},
+    {18, {0, 80, 33, 33},    "MC",        true,  "Очистить память",                    false, 20, &Calculator::BitBtn18Click, Heard::kMemoryClear},
+    {19, {136, 144, 33, 33}, "---",       true,  "",                                   false, 21, &Calculator::BitBtn19Click, Heard::kValue},
+    {20, {136, 112, 33, 33}, "*",         true,  "",                                   false, 22, &Calculator::BitBtn20Click, Heard::kValue},
+    {21, {136, 80, 33, 33},  "/",         true,  "",                                   false, 23, &Calculator::BitBtn21Click, Heard::kValue},
+    {14, {128, 216, 33, 33}, "E",         false, "E=14",                               true,  24, &Calculator::BitBtn14Click, Heard::kValue},
+    {15, {160, 216, 33, 33}, "F",         false, "F=15",                               true,  25, &Calculator::BitBtn15Click, Heard::kValue},
+    {24, {72, 176, 33, 33},  "+/-",       false, "Знак числа",                         false, 26, &Calculator::BitBtn24Click, Heard::kValue},
+    {25, {168, 144, 25, 65}, "=",         true,  "",                                   false, 2,  &Calculator::BitBtn25Click, Heard::kValue},
+    {26, {136, 176, 33, 33}, "+",         true,  "",                                   false, 27, &Calculator::BitBtn26Click, Heard::kValue},
+    {27, {104, 176, 33, 33}, ".",         false, "",                                   false, 28, &Calculator::BitBtn27Click, Heard::kValue},
+    {28, {88, 40, 49, 33},   "CE",        true,  "Заменить отобажаемое число нулевым значением", true, 29, &Calculator::BitBtn28Click, Heard::kValue},
+    {29, {144, 40, 49, 33},  "C",         true,  "Очистить",                           false, 30, &Calculator::BitBtn29Click, Heard::kValue},
+    {30, {168, 80, 25, 33},  "Sqr",       false, "Квадрат числа",                      false, 31, &Calculator::BitBtn30Click, Heard::kValue},
+    {31, {168, 112, 25, 33}, "1/x",       false, "",                                   false, 32, &Calculator::BitBtn31Click, Heard::kValue},
+    {32, {0, 40, 81, 33},    "BackSpace", true,  "Удалисть последний символ",          false, 33, &Calculator::BitBtn32Click, Heard::kValue},
 };
+// clang-format on
 constexpr int kSliderTab = 34;
 
 QString Utf8(std::string_view s) {
@@ -200,7 +185,11 @@ QAccessibleInterface* TTrackBar::Accessible(const QString& className, QObject* o
 }
 
 template <class Handler>
-bool TForm1::Run(Handler&& handler) noexcept {
+bool TForm1::Run(Handler&& handler, Heard heard) noexcept {
+  if (readout_ != nullptr) readout_->Begin(heard);
+  const auto told = qScopeGuard([this] {
+    if (readout_ != nullptr) readout_->End();
+  });
   QString error;
   try {
     handler();
@@ -240,6 +229,16 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   move(design::kWindowPosition);
   BitBtn[25]->setFocus();  // the first tab stop, "="
   Run([this] { calculator_.FormCreate(); });
+  // From here on a screen reader is told what each event changed.
+  readout_ = new Readout(StaticText1, [this] { return Now(); });
+  StaticText1->SetAccessibleChild(readout_->StatusBarId());
+}
+
+Scene TForm1::Now() const {
+  const std::string_view memory =
+      TStaticText::ShownPart(calculator_.Memory.Text, StaticText1->Alignment());
+  return {StaticText1->ShownText(), Utf8(StaticText3->Caption()).toInt(), calculator_.MemoryEmpty,
+          Utf8(memory), calculator_.Memory.Base};
 }
 
 TForm1::~TForm1() = default;
@@ -274,21 +273,22 @@ void TForm1::BuildControls() {
   };
   StaticText1 = makeStatic("StaticText1", Qt::AlignRight, {36, 0, 157, 25});
   sunken(StaticText1, design::kDisplayFontPixels, "Дисплей", "Отображает строку р-ичного числа");
-  StaticText1->SetSpoken(true);  // a screen reader speaks each result
   StaticText2 = makeStatic("StaticText2", Qt::AlignHCenter, {8, 0, 25, 25});
   sunken(StaticText2, design::kMemoryFontPixels, "Индикатор памяти", "Отображает состояние памяти");
 
   for (const KeyDesign& key : kKeys) {
-    auto* button = new QPushButton(QString::fromUtf8(key.caption), client);
+    auto* button = new Key(QString::fromUtf8(key.caption), client);
     button->setObjectName(QStringLiteral("BitBtn%1").arg(key.number));
     button->setGeometry(key.geometry);
     button->setAutoDefault(false);
     button->setAccessibleName(SpokenKeyName(key.number, button->text()));
     if (*key.hint != '\0') button->setToolTip(QString::fromUtf8(key.hint));
+    if (key.described) button->setAccessibleDescription(QString::fromUtf8(key.hint));
     if (key.number >= 10 && key.number <= 15) button->setEnabled(false);
     button->installEventFilter(this);
-    connect(button, &QPushButton::clicked, this,
-            [this, click = key.click] { Run([&] { (calculator_.*click)(); }); });
+    connect(button, &QPushButton::clicked, this, [this, click = key.click, heard = key.heard] {
+      Run([&] { (calculator_.*click)(); }, heard);
+    });
     BitBtn[static_cast<std::size_t>(key.number)] = button;
   }
 

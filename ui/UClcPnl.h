@@ -12,6 +12,7 @@
 
 #include "engine/Calculator.h"
 #include "engine/View.h"
+#include "ui/Narration.h"
 
 QT_BEGIN_NAMESPACE
 class QAction;
@@ -27,6 +28,7 @@ namespace pcalc::ui {
 class TStaticText;
 class TTrackBar;
 class TForm2;
+class Readout;
 
 class TForm1 : public QMainWindow, public View {
   Q_OBJECT
@@ -68,8 +70,11 @@ class TForm1 : public QMainWindow, public View {
  private:
   // Runs one engine handler; an exception that escapes it ends that handler
   // only and is shown in an error box. Returns false when one escaped.
+  // What a screen reader is told afterwards depends on `heard`.
   template <class Handler>
-  bool Run(Handler&& handler) noexcept;
+  bool Run(Handler&& handler, Heard heard = Heard::kValue) noexcept;
+  // What the user can now perceive, for the readout.
+  Scene Now() const;
   // A modal box: the message of the engine or an error's text.
   void ShowModal(int icon, const QString& text);
   // A typed character through FormKeyPress; true when it was consumed.
@@ -96,6 +101,7 @@ class TForm1 : public QMainWindow, public View {
   QAction* N8 = nullptr;  // "Дробные"
 
   QPointer<TForm2> form2_;
+  Readout* readout_ = nullptr;  // a child of the display
   Calculator calculator_{*this};
 };
 

@@ -260,14 +260,20 @@ class MainWindowTest : public QObject {
     QCOMPARE(shown->text(QAccessible::Name), display->accessibleName());
     QCOMPARE(shown->text(QAccessible::Value), QStringLiteral(" 0 "));
     // The shown text through the text interface, blanks and all, and for the
-    // display alone a notification of it that a screen reader speaks.
+    // display alone a status bar that reads the whole state, holding the
+    // notification that a screen reader speaks after each event.
     QVERIFY(shown->textInterface() != nullptr);
     QCOMPARE(shown->textInterface()->text(0, -1), QStringLiteral(" 0 "));
     QCOMPARE(shown->textInterface()->characterCount(), 3);
     QCOMPARE(shown->childCount(), 1);
-    QCOMPARE(shown->child(0)->role(), QAccessible::Notification);
-    QCOMPARE(shown->child(0)->text(QAccessible::Name), QStringLiteral("0"));
-    QCOMPARE(shown->child(0)->parent(), shown);
+    QAccessibleInterface* statusBar = shown->child(0);
+    QCOMPARE(statusBar->role(), QAccessible::StatusBar);
+    QCOMPARE(statusBar->text(QAccessible::Name), QStringLiteral("0, основание 10, память пуста"));
+    QCOMPARE(statusBar->parent(), shown);
+    QCOMPARE(statusBar->childCount(), 1);
+    QCOMPARE(statusBar->child(0)->role(), QAccessible::Notification);
+    QCOMPARE(statusBar->child(0)->parent(), statusBar);
+    QVERIFY(statusBar->child(0)->state().invisible);
     QAccessibleInterface* empty = QAccessible::queryAccessibleInterface(memory);
     QCOMPARE(empty->textInterface()->text(0, -1), QString());
     QCOMPARE(empty->text(QAccessible::Name), QStringLiteral("Индикатор памяти"));

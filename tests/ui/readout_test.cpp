@@ -1,0 +1,284 @@
+// The window as a screen reader meets it, in process: the keys found and
+// pressed by their spoken names, their descriptions, and what the readout
+// tells after each event (the notification's words, the status bar's
+// summary, the display's text-changed events), with assistive tools on.
+#include <QAccessible>
+#include <QSlider>
+#include <QTest>
+#include <vector>
+
+#include "WindowTesting.h"
+#include "ui/AccessibleEvents.h"
+#include "ui/Narration.h"
+
+using pcalc::ui::TForm1;
+using namespace pcalc::ui::testing;
+
+namespace {
+
+// What assistive tools were sent: the notification's words each time it
+// showed, and the display's text changes as (removed, inserted).
+struct Told {
+  QStringList said;
+  std::vector<std::pair<QString, QString>> displayChanges;
+};
+Told* g_heard = nullptr;
+
+void Record(QAccessibleEvent* event) {
+  if (g_heard == nullptr) return;
+  QAccessibleInterface* source = event->accessibleInterface();
+  if (source == nullptr) return;
+  if (event->type() == QAccessible::ObjectShow && source->role() == QAccessible::Notification)
+    g_heard->said << source->text(QAccessible::Name);
+  if (event->type() == QAccessible::TextUpdated && event->object() != nullptr &&
+      event->object()->objectName() == QLatin1String("StaticText1")) {
+    const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
+    g_heard->displayChanges.emplace_back(update->textRemoved(), update->textInserted());
+  }
+}
+
+QAccessibleInterface* Find(QAccessibleInterface* root, const QString& name,
+                           QAccessible::Role role) {
+  if (root->role() == role && root->text(QAccessible::Name) == name) return root;
+  for (int i = 0; i < root->childCount(); ++i)
+    if (QAccessibleInterface* found = Find(root->child(i), name, role)) return found;
+  return nullptr;
+}
+
+// Presses the key that a screen reader calls `name`, through its action.
+void PressByName(TForm1& form, const QString& name) {
+  QAccessibleInterface* key =
+      Find(QAccessible::queryAccessibleInterface(&form), name, QAccessible::Button);
+  QVERIFY2(key != nullptr, qPrintable(QStringLiteral("no key is called ") + name));
+  QVERIFY2(key->actionInterface() != nullptr, qPrintable(name));
+  key->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
+QAccessibleInterface* StatusBar(const TForm1& form) {
+  return QAccessible::queryAccessibleInterface(Static(form, "StaticText1"))->child(0);
+}
+
+// A step of a session: "#16" moves the slider to radix 16 as a user's step
+// does, "=8" sets its value as an assistive tool does; anything else is a
+// key's spoken name.
+void Do(TForm1& form, const QString& step) {
+  auto* slider = form.findChild<QSlider*>("TrackBar1");
+  if (step.startsWith(u'#')) {
+    slider->setSliderPosition(step.mid(1).toInt());
+  } else if (step.startsWith(u'=')) {
+    QAccessible::queryAccessibleInterface(slider)->valueInterface()->setCurrentValue(
+        step.mid(1).toInt());
+    QCoreApplication::processEvents();  // the tool's call returns before the slider moves
+  } else {
+    PressByName(form, step);
+  }
+  QCoreApplication::processEvents();  // what was changed is told once the event is over
+}
+
+}  // namespace
+
+class ReadoutTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void initTestCase() { pcalc::ui::RecordAccessibleEvents(Record); }
+  void init() { g_heard = &heard_; }
+  void cleanup() {
+    g_heard = nullptr;
+    heard_ = {};
+  }
+
+  // Each key pressed by its spoken name does what that name says: two keys
+  // whose names were swapped would fail here.
+  void keysBySpokenName_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("memory");
+    const auto row = [](const QString& what, const QStringList& steps, const QString& display,
+                        const QString& memory = {}) {
+      QTest::newRow(qPrintable(what)) << steps << display << memory;
+    };
+    for (const QChar digit : QStringLiteral("0123456789ABCDEF")) {
+      const QStringList steps = {QStringLiteral("#16"), QStringLiteral("1"), digit};
+      row(digit, digit.isDigit() ? steps.mid(1) : steps, QStringLiteral(" 1%1 ").arg(digit));
+    }
+    row("Точка", {"1", "Точка", "5"}, " 1.5");
+    row("Знак числа", {"5", "Знак числа"}, "-5 ");
+    row("Сложить", {"7", "Сложить", "2", "Равно"}, " 9 ");
+    row("Вычесть", {"7", "Вычесть", "2", "Равно"}, " 5 ");
+    row("Умножить", {"7", "Умножить", "2", "Равно"}, " 14 ");
+    row("Разделить", {"8", "Разделить", "2", "Равно"}, " 4 ");
+    row("Квадрат числа", {"3", "Квадрат числа", "Равно"}, " 9 ");
+    row("Обратное число", {"0", "Точка", "5", "Обратное число", "Равно"}, " 2.0");
+    row("Удалить последний символ", {"1", "2", "Удалить последний символ"}, " 1 ");
+    row("Сбросить число", {"5", "Установить значение памяти", "Сбросить число"}, " 0 ", "M");
+    row("Очистить", {"5", "Установить значение памяти", "Очистить"}, " 0 ");
+    row("Установить значение памяти", {"5", "Установить значение памяти"}, " 5 ", "M");
+    row("Читать память", {"5", "Установить значение памяти", "Сбросить число", "Читать память"},
+        " 5 ", "M");
+    row("Очистить память", {"5", "Установить значение памяти", "Очистить память"}, " 5 ");
+    row("Просуммировать со значением памяти",
+        {"5", "Установить значение памяти", "Просуммировать со значением памяти", "Сбросить число",
+         "Читать память"},
+        " 10 ", "M");
+  }
+
+  void keysBySpokenName() {
+    QFETCH(QStringList, steps);
+    QFETCH(QString, display);
+    QFETCH(QString, memory);
+    auto form = OpenForm();
+    for (const QString& step : steps)
+      Do(*form, step);
+    QCOMPARE(QString::fromStdString(form->DisplayText()), display);
+    QCOMPARE(QString::fromStdString(Static(*form, "StaticText2")->Caption()), memory);
+  }
+
+  // A key's description is its hint only where the hint says more than its
+  // name; the tool tips stay as they are.
+  void keyDescriptions() {
+    auto form = OpenForm();
+    for (int n = 0; n <= 32; ++n) {
+      QPushButton* key = Key(*form, n);
+      if (key == nullptr) continue;
+      const QString described = (n >= 10 && n <= 15) || n == 28 ? key->toolTip() : QString();
+      QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(key);
+      QCOMPARE(reader->role(), QAccessible::Button);
+      QCOMPARE(reader->text(QAccessible::Description), described);
+      QCOMPARE(reader->text(QAccessible::Name), key->accessibleName());
+    }
+    QCOMPARE(Key(*form, 29)->toolTip(), QStringLiteral("Очистить"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(Key(*form, 12))->text(QAccessible::Description),
+             QStringLiteral("C=12"));
+  }
+
+  // What is said after each step ("" for nothing), and the status bar's
+  // summary at the end.
+  void utterances_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("said");
+    QTest::addColumn<QString>("summary");
+    const auto row = [](const char* what, const QStringList& steps, const QStringList& said,
+                        const char* summary) {
+      QTest::newRow(what) << steps << said << QString::fromUtf8(summary);
+    };
+    row("a sum", {"1", "Сложить", "2", "Равно"}, {"1", "", "2", "3"},
+        "3, основание 10, память пуста");
+    row("a typed point, in radix 10", {"1", "2", "Точка", "5"}, {"1", "12", "12 точка", "12.5"},
+        "12.5, основание 10, память пуста");
+    row("binary, digit by digit", {"#2", "1", "0", "1", "Точка", "1"},
+        {"основание 2, 0", "1", "1 0", "1 0 1", "1 0 1 точка", "1 0 1 точка 1"},
+        "1 0 1 точка 1, основание 2, память пуста");
+    row("hexadecimal letters and a minus", {"#16", "A", "F", "Знак числа"},
+        {"основание 16, 0", "A", "A F", "минус A F"}, "минус A F, основание 16, память пуста");
+    row("a slider step re-expresses the value", {"2", "6", "Точка", "5", "#16"},
+        {"2", "26", "26 точка", "26.5", "основание 16, 1 A точка 8"},
+        "1 A точка 8, основание 16, память пуста");
+    row("a value set by an assistive tool", {"9", "=8"}, {"9", "основание 8, 1 1"},
+        "1 1, основание 8, память пуста");
+    row("memory stored, then recalled in its own radix",
+        {"5", "Установить значение памяти", "#16", "Читать память"},
+        {"5", "в памяти 5", "основание 16, 5", "основание 10, из памяти 5"},
+        "5, основание 10, в памяти 5");
+    row("the memory's radix in the summary", {"2", "6", "Установить значение памяти", "#16"},
+        {"2", "26", "в памяти 26", "основание 16, 1 A"},
+        "1 A, основание 16, в памяти 26 по основанию 10");
+    row("memory added to",
+        {"5", "Установить значение памяти", "Просуммировать со значением памяти"},
+        {"5", "в памяти 5", "в памяти 10"}, "5, основание 10, в памяти 10");
+    row("memory cleared by MC",
+        {"5", "Установить значение памяти", "Очистить память", "Очистить память"},
+        {"5", "в памяти 5", "память очищена", "память пуста"}, "5, основание 10, память пуста");
+    row("memory cleared by C", {"5", "Установить значение памяти", "Очистить"},
+        {"5", "в памяти 5", "0, память очищена"}, "0, основание 10, память пуста");
+    row("MR on an empty memory", {"5", "Читать память"}, {"5", "память пуста"},
+        "5, основание 10, память пуста");
+    row("zero stored empties the memory",
+        {"5", "Установить значение памяти", "Сбросить число", "Установить значение памяти"},
+        {"5", "в памяти 5", "0", "память очищена"}, "0, основание 10, память пуста");
+    // " 3 " -> " 0 " -> " 3 ": the display ends where it started.
+    row("a new number that looks like the old one", {"3", "Установить значение памяти", "3"},
+        {"3", "в памяти 3", ""}, "3, основание 10, в памяти 3");
+    row("nothing changed", {"Очистить", "Сложить"}, {"", ""}, "0, основание 10, память пуста");
+  }
+
+  void utterances() {
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, said);
+    QFETCH(QString, summary);
+    auto form = OpenForm();
+    QCoreApplication::processEvents();
+    heard_ = {};
+    QStringList got;
+    for (const QString& step : steps) {
+      const qsizetype before = heard_.said.size();
+      Do(*form, step);
+      QVERIFY2(heard_.said.size() - before <= 1, qPrintable(step + QStringLiteral(": told twice")));
+      got << (heard_.said.size() > before ? heard_.said.back() : QString());
+    }
+    QCOMPARE(got, said);
+    QCOMPARE(StatusBar(*form)->text(QAccessible::Name), summary);
+  }
+
+  // The display's own text change: the old text removed, the new inserted,
+  // once per event, and nothing when an event ended on the text it started
+  // from (a new number " 3 " after MS of 3 passes through " 0 ").
+  void displayChanges() {
+    auto form = OpenForm();
+    QCoreApplication::processEvents();
+    heard_ = {};
+    for (const char* step : {"3", "Установить значение памяти", "3", "1", "Сбросить число"})
+      Do(*form, QString::fromUtf8(step));
+    const std::vector<std::pair<QString, QString>> expected = {
+        {" 0 ", " 3 "}, {" 3 ", " 31 "}, {" 31 ", " 0 "}};
+    QCOMPARE(heard_.displayChanges, expected);
+  }
+
+  // What an event that raised a box left is told once the box is closed,
+  // not under it.
+  void toldAfterABox() {
+    auto form = OpenForm();
+    for (int i = 0; i < 8; ++i)
+      Do(*form, QStringLiteral("9"));
+    heard_ = {};
+    BoxCloser closer(Qt::Key_Return, [this](QMessageBox&) {
+      QCoreApplication::processEvents();
+      QVERIFY(heard_.said.isEmpty());
+    });
+    Do(*form, QStringLiteral("#2"));  // 99999999 has too many binary digits to show
+    QVERIFY(closer.box().seen);
+    QCOMPARE(heard_.said, QStringList{QStringLiteral("основание 2, 0")});
+  }
+
+  void spokenNumber_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("radix");
+    QTest::addColumn<QString>("spoken");
+    const auto row = [](const char* text, int radix, const char* spoken) {
+      QTest::newRow(qPrintable(QStringLiteral("%1 in %2").arg(QString::fromUtf8(text)).arg(radix)))
+          << QString::fromUtf8(text) << radix << QString::fromUtf8(spoken);
+    };
+    row(" 37.5", 10, "37.5");
+    row("-12 ", 10, "-12");
+    row(" 12.", 10, "12 точка");
+    row(" 0.", 10, "0 точка");
+    row(" 100101.1", 2, "1 0 0 1 0 1 точка 1");
+    row(" 12.", 8, "1 2 точка");
+    row("-1A.8", 16, "минус 1 A точка 8");
+    row(" 0 ", 16, "0");
+    row("абв 7", 16, "а б в 7");  // a pasted text, character by character
+  }
+
+  void spokenNumber() {
+    QFETCH(QString, text);
+    QFETCH(int, radix);
+    QFETCH(QString, spoken);
+    QCOMPARE(pcalc::ui::SpokenNumber(text, radix), spoken);
+  }
+
+ private:
+  Told heard_;
+};
+
+QTEST_MAIN(ReadoutTest)
+#include "readout_test.moc"
