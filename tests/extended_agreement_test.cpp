@@ -20,6 +20,7 @@
 #include "number/Extended.h"
 #include "number/ExtendedHardware.h"
 #include "number/PNumber.h"
+#include "tests/ExtendedSteps.h"
 
 namespace pcalc {
 namespace {
