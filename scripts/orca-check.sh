@@ -6,6 +6,9 @@
 #
 #   bash scripts/orca-check.sh [KEYS...]     (xdotool key names; 1 plus 2 Return)
 #
+# A KEYS argument of several names ("Insert+KP_Enter Insert+KP_Enter") sends
+# them in quick succession, as a double press.
+#
 # Needs orca, at-spi2-core, dbus-daemon, xvfb and xdotool.
 set -euo pipefail
 ROOT=${ROOT:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -61,7 +64,8 @@ xdotool windowfocus --sync "$window"
 # a user would leave them.
 sleep 2
 for k in "${keys[@]}"; do
-  xdotool key "$k"
+  read -r -a presses <<<"$k"
+  xdotool key --delay 120 "${presses[@]}"
   sleep 1
 done
 # A few more echoed keys push the last lines out of Orca's buffer.

@@ -4,7 +4,8 @@
 # own actions. Checks what a screen reader is given: the names of the keys,
 # the shown texts of the display and the indicators, the text-changed events
 # that follow every change of them (and none for a text written unchanged),
-# and the window icon of both windows.
+# what the readout says after each event and its status bar's summary, each
+# key pressed by its spoken name, and the window icon of both windows.
 #
 #   read_window.py          (DISPLAY and the AT-SPI bus of a running pcalc)
 #
@@ -40,7 +41,8 @@ def pump():
         context.iteration(False)
 
 
-def wait_for(condition, what):
+def settled(condition):
+    """The condition's value once it holds, or None at the deadline."""
     end = time.monotonic() + DEADLINE_S
     while True:
         pump()
@@ -48,12 +50,17 @@ def wait_for(condition, what):
             value = condition()
         except Exception:  # the object may not be on the bus yet
             value = None
-        if value:
+        if value or time.monotonic() > end:
             return value
-        if time.monotonic() > end:
-            print("FAIL timed out waiting for " + what)
-            sys.exit(1)
         time.sleep(0.02)
+
+
+def wait_for(condition, what):
+    value = settled(condition)
+    if not value:
+        print("FAIL timed out waiting for " + what)
+        sys.exit(1)
+    return value
 
 
 def find_all(root, predicate):
@@ -106,10 +113,18 @@ check(len(set(names)) == len(names),
                                                         if names.count(n) > 1)))
 check(set(DIGITS) <= set(names), "the digit keys are named by their digits")
 by_name = {k.name: k for k in keys}
-check(by_name.get("Очистить") is not None and by_name["Очистить"].description == "Очистить",
-      "the clear key is \"Очистить\", its hint its description")
+# A description that only repeated the name would be spoken after it.
+check(by_name.get("Очистить") is not None and by_name["Очистить"].description == "",
+      "the clear key is \"Очистить\", with no description to repeat it")
 check(by_name.get("C") is not None and by_name["C"].description == "C=12",
       "\"C\" is the digit twelve")
+check(by_name["Сбросить число"].description == "Заменить отобажаемое число нулевым значением",
+      "CE's hint, which says more than its name, is its description")
+status_bars = find_all(fields["Дисплей"], lambda o: o.getRole() == pyatspi.ROLE_STATUS_BAR)
+check(len(status_bars) == 1 and status_bars[0].name == "0, основание 10, память пуста",
+      "the display's status bar reads the whole state (%r)" % [b.name for b in status_bars])
+check(find_all(frame, lambda o: o.getRole() == pyatspi.ROLE_STATUS_BAR) == status_bars,
+      "the window has that one status bar")
 check(len(slider) == 1 and slider[0].name == "Основание", "the slider is \"Основание\"")
 
 # ---- Every change of a shown text arrives from its object as text-changed
@@ -140,22 +155,21 @@ window = xdotool("search", "--sync", "--name", "^" + TITLE + "$")[0]
 xdotool("windowfocus", "--sync", window)
 
 
-def step(what, act, **after):
+def step(what, act, said, **after):
     """Runs act; the fields must then read as `after` says (the others as
     before), announced by exactly the events for the fields that changed, and
-    a new display by a notification of what it shows, which Orca speaks. An
-    event too many shows up in the next step."""
+    the event by one notification that says `said` (None: no notification),
+    which Orca speaks. An event too many shows up in the next step."""
     global seen, noticed
     act()
     expected = []
-    expected_notices = []
+    expected_notices = [said] if said is not None else []
     for key, text in after.items():
         name = FIELD[key]
         if shown[name] != text:
             expected += [(name, "delete", 0, shown[name])] if shown[name] else []
             expected += [(name, "insert", 0, text)] if text else []
             shown[name] = text
-            expected_notices += [text.strip()] if key == "display" else []
     wait_for(lambda: len(events) >= seen + len(expected), "the events of " + what)
     wait_for(lambda: len(notices) >= noticed + len(expected_notices), "the notice of " + what)
     got = events[seen:seen + len(expected)]
@@ -173,44 +187,83 @@ def step(what, act, **after):
         print("     read: %r" % {n: text_of(f) for n, f in fields.items()})
 
 
-MS, MC = "Установить значение памяти", "Очистить память"
+MS, MC, MR = "Установить значение памяти", "Очистить память", "Читать память"
+M_PLUS, C = "Просуммировать со значением памяти", "Очистить"
 STEPS = [  # what is done, the key typed or the key pressed through its action (or the
-    # slider's value set), what then shows
+    # slider's value set), what is then said, what then shows
     # Esc (C) writes the display and the memory indicator with what they show.
-    ("Esc at the start", "Escape", None, dict(display=" 0 ", memory="")),
-    ("1", "1", None, dict(display=" 1 ")),
-    ("+", "plus", None, dict(display=" 1 ")),
-    ("2", "2", None, dict(display=" 2 ")),
-    ("Enter", "Return", None, dict(display=" 3 ")),
-    ("MS", None, MS, dict(memory="M")),
-    ("MS again", None, MS, dict(memory="M")),
-    ("slider focused", None, "Основание", {}),
-    ("Home on the slider", "Home", None, dict(base="2", display=" 11 ")),
-    ("End on the slider", "End", None, dict(base="16", display=" 3 ")),
+    ("Esc at the start", "Escape", None, None, dict(display=" 0 ", memory="")),
+    ("1", "1", None, "1", dict(display=" 1 ")),
+    ("+", "plus", None, None, dict(display=" 1 ")),
+    ("2", "2", None, "2", dict(display=" 2 ")),
+    ("Enter", "Return", None, "3", dict(display=" 3 ")),
+    ("MS", None, MS, "в памяти 3", dict(memory="M")),
+    ("MS again", None, MS, "в памяти 3", dict(memory="M")),
+    ("slider focused", None, "Основание", None, {}),
+    # Digit by digit in any radix but 10.
+    ("Home on the slider", "Home", None, "основание 2, 1 1", dict(base="2", display=" 11 ")),
+    ("End on the slider", "End", None, "основание 16, 3", dict(base="16", display=" 3 ")),
     # An assistive tool that sets the slider's value changes the radix as a
     # user's move does.
-    ("the slider's value set to 8", None, 8, dict(base="8", display=" 3 ")),
-    ("and back to 16", None, 16, dict(base="16", display=" 3 ")),
-    ("MC", None, MC, dict(memory="")),
-    ("F", "f", None, dict(display=" F ")),
-    ("point", "period", None, dict(display=" F.")),
-    ("8", "8", None, dict(display=" F.8")),
-    ("Backspace", "BackSpace", None, dict(display=" F.")),
-    ("Esc", "Escape", None, dict(display=" 0 ")),
-    ("1 after it", "1", None, dict(display=" 1 ")),
+    ("the slider's value set to 8", None, 8, "основание 8, 3", dict(base="8", display=" 3 ")),
+    ("and back to 16", None, 16, "основание 16, 3", dict(base="16", display=" 3 ")),
+    ("MC", None, MC, "память очищена", dict(memory="")),
+    ("F", "f", None, "F", dict(display=" F ")),
+    ("point", "period", None, "F точка", dict(display=" F.")),
+    ("8", "8", None, "F точка 8", dict(display=" F.8")),
+    ("Backspace", "BackSpace", None, "F точка", dict(display=" F.")),
+    ("Esc", "Escape", None, "0", dict(display=" 0 ")),
+    ("1 after it", "1", None, "1", dict(display=" 1 ")),
+    ("MS of 1", None, MS, "в памяти 1", dict(memory="M")),
+    # " 1 " -> " 0 " -> " 1 ": nothing to tell.
+    ("a new 1 that looks like the old", "1", None, None, dict(display=" 1 ")),
+    ("the slider's value set to 10", None, 10, "основание 10, 1", dict(base="10")),
+    ("MR, in the memory's radix", None, MR, "основание 16, из памяти 1", dict(base="16")),
+    ("M+", None, M_PLUS, "в памяти 2", dict(memory="M")),
+    ("C", None, C, "0, память очищена", dict(display=" 0 ", memory="")),
+    ("MR on an empty memory", None, MR, "память пуста", {}),
 ]
-for what, typed, action, after in STEPS:
+for what, typed, action, said, after in STEPS:
     if action == "Основание":
         slider[0].queryComponent().grabFocus()
         wait_for(lambda: slider[0].getState().contains(pyatspi.STATE_FOCUSED), "the slider's focus")
         continue
     if isinstance(action, int):
-        step(what, lambda: setattr(slider[0].queryValue(), "currentValue", action), **after)
+        step(what, lambda: setattr(slider[0].queryValue(), "currentValue", action), said, **after)
         continue
     step(what, lambda: xdotool("key", typed) if typed else by_name[action].queryAction().doAction(0),
-         **after)
+         said, **after)
+    if what == "M+":
+        check(status_bars[0].name == "1, основание 16, в памяти 2",
+              "the status bar after M+ (%r)" % status_bars[0].name)
 check(len(events) == seen and len(notices) == noticed,
       "no event beyond those (%d, %d)" % (len(events) - seen, len(notices) - noticed))
+
+# ---- Each key pressed by its spoken name does what the name says, from a
+# cleared calculator in radix 16.
+BY_NAME = [([digit], " %s " % digit) for digit in DIGITS[1:]] + [
+    (["1", "0"], " 10 "),
+    (["1", "Точка", "8"], " 1.8"),
+    (["5", "Знак числа"], "-5 "),
+    (["7", "Сложить", "2", "Равно"], " 9 "),
+    (["7", "Вычесть", "2", "Равно"], " 5 "),
+    (["7", "Умножить", "2", "Равно"], " E "),
+    (["8", "Разделить", "2", "Равно"], " 4 "),
+    (["3", "Квадрат числа", "Равно"], " 9 "),
+    (["0", "Точка", "8", "Обратное число", "Равно"], " 2.0"),
+    (["1", "2", "Удалить последний символ"], " 1 "),
+    (["5", MS, "Сбросить число", MR], " 5 "),
+    (["5", MS, M_PLUS, "Сбросить число", MR], " A "),
+    (["5", MS, MC, "Сбросить число", MR], " 0 "),
+    (["5", C], " 0 "),
+]
+for presses, display in BY_NAME:
+    for name in [C] + presses:
+        by_name[name].queryAction().doAction(0)
+    ok = settled(lambda: text_of(fields["Дисплей"]) == display)
+    check(bool(ok), "%s shows %r (got %r)" % (" ".join(presses), display,
+                                             text_of(fields["Дисплей"])))
+check(text_of(fields["Индикатор памяти"]) == "", "C cleared the memory")
 
 # ---- Both windows carry the icon.
 icon = window_icon(window)
