@@ -13,15 +13,15 @@
 
 namespace {
 
-using pcalc::TPNumber;
+using pcalc::PNumber;
 using pcalc::testing::Rig;
 
 // A value whose text fills all 17 characters in every radix.
 constexpr double kValue = 100.7;
 constexpr std::uint8_t kWanted = 15;
 
-TPNumber FullText(std::uint8_t base) {
-  TPNumber n{"", kValue, base, kWanted};
+PNumber FullText(std::uint8_t base) {
+  PNumber n{"", kValue, base, kWanted};
   const pcalc::Conversion c = pcalc::ConvertValueToText(n);
   n.Text = c.text;
   n.FracDigits = c.count;
@@ -29,7 +29,7 @@ TPNumber FullText(std::uint8_t base) {
 }
 
 void BM_ValueToText(benchmark::State& state) {
-  const TPNumber n = FullText(static_cast<std::uint8_t>(state.range(0)));
+  const PNumber n = FullText(static_cast<std::uint8_t>(state.range(0)));
   if (n.Text.str().size() != 17) state.SkipWithError("the text is not 17 characters long");
   for (auto _ : state) {
     pcalc::Conversion c = pcalc::ConvertValueToText(n);
@@ -39,7 +39,7 @@ void BM_ValueToText(benchmark::State& state) {
 BENCHMARK(BM_ValueToText)->ArgName("radix")->Arg(2)->Arg(3)->Arg(10)->Arg(16);
 
 void BM_TextToValue(benchmark::State& state) {
-  const TPNumber n = FullText(static_cast<std::uint8_t>(state.range(0)));
+  const PNumber n = FullText(static_cast<std::uint8_t>(state.range(0)));
   if (n.Text.str().size() != 17) state.SkipWithError("the text is not 17 characters long");
   for (auto _ : state) {
     double v = pcalc::TextToValue(n);

@@ -58,7 +58,7 @@ void Calculator::EnableDigitKeys(std::uint8_t radix) {
     view_.SetDigitKeyEnabled(digit, digit < radix);
 }
 
-std::optional<std::string> Calculator::TryValueToText(const TPNumber& number, std::uint8_t& count) {
+std::optional<std::string> Calculator::TryValueToText(const PNumber& number, std::uint8_t& count) {
   count = 0;
   Conversion c = ConvertValueToText(number);
   if (c.failure == Conversion::Failure::kNone) {
@@ -72,7 +72,7 @@ std::optional<std::string> Calculator::TryValueToText(const TPNumber& number, st
   return std::nullopt;
 }
 
-std::string Calculator::ValueToText(const TPNumber& number, std::uint8_t& count) {
+std::string Calculator::ValueToText(const PNumber& number, std::uint8_t& count) {
   return TryValueToText(number, count).value_or(std::string(kZeroText));
 }
 
@@ -264,7 +264,7 @@ void Calculator::BitBtn16Click() {
 }
 
 void Calculator::BitBtn22Click() {
-  TPNumber sum = Memory;
+  PNumber sum = Memory;
   sum.Value = Memory.Value + Current.Value;
   sum.FracDigits = Current.FracDigits;
   sum.Base = Current.Base;

@@ -32,9 +32,9 @@ class Calculator {
   Calculator& operator=(const Calculator&) = delete;
 
   // State. Public so that the window's tests and the fuzzers can check it.
-  TPNumber Current;
-  TPNumber Operand;
-  TPNumber Memory;
+  PNumber Current;
+  PNumber Operand;
+  PNumber Memory;
   bool EntryStarted = true;
   bool MemoryEmpty = true;
   Op PendingOp = Op::kNone;
@@ -51,7 +51,7 @@ class Calculator {
   // Writes Value in Base with at most FracDigits fraction digits; on a value
   // too large to show, resets Current and the display, shows the message and
   // returns " 0 " with count 0.
-  std::string ValueToText(const TPNumber& number, std::uint8_t& count);
+  std::string ValueToText(const PNumber& number, std::uint8_t& count);
 
   // Text rules that depend on the state.
   std::string EditText(char key, std::string_view text);
@@ -109,7 +109,7 @@ class Calculator {
 
  private:
   // Converts, running the failure steps on a value too large to show.
-  std::optional<std::string> TryValueToText(const TPNumber& number, std::uint8_t& count);
+  std::optional<std::string> TryValueToText(const PNumber& number, std::uint8_t& count);
   // Text, count and value of Current from the display text.
   void StoreDisplayInCurrent();
   // Shows Current.Value as text; returns the count of fraction digits written.

@@ -69,7 +69,7 @@ Spelled Reference(std::string_view text, unsigned base, unsigned fracDigits) {
 
 // Reads the text twice, with Value set differently, and checks what any text
 // must give: the same finite value, signed by position 1 alone.
-double Read(pcalc::TPNumber n, const std::string& where) {
+double Read(pcalc::PNumber n, const std::string& where) {
   const double v = pcalc::TextToValue(n);
   n.Value = std::nan("");
   const double again = pcalc::TextToValue(n);
@@ -81,7 +81,7 @@ double Read(pcalc::TPNumber n, const std::string& where) {
   return v;
 }
 
-std::string Describe(const pcalc::TPNumber& n) {
+std::string Describe(const pcalc::PNumber& n) {
   return Quote(n.Text.str()) + " base " + std::to_string(n.Base) + " count " +
          std::to_string(n.FracDigits);
 }
@@ -96,14 +96,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Raw bytes, as no caller in the calculator passes them (it stores only valid
   // UTF-8): nothing to compare with, but nothing may go wrong either.
-  const pcalc::TPNumber raw{bytes, 0, base, fracDigits};
+  const pcalc::PNumber raw{bytes, 0, base, fracDigits};
   PCALC_FUZZ_CHECK(raw.Text.str() == pcalc::utf8::Prefix(bytes, pcalc::NumberText::kCapacity),
                    "a stored text keeps its first 17 characters", Describe(raw));
   Read(raw, Describe(raw));
 
   // The same bytes made valid, as a paste stores them: the value must be the
   // one the digits spell.
-  const pcalc::TPNumber n{pcalc::utf8::Sanitize(bytes), 0, base, fracDigits};
+  const pcalc::PNumber n{pcalc::utf8::Sanitize(bytes), 0, base, fracDigits};
   const double v = Read(n, Describe(n));
   const std::string where = Describe(n) + " -> " + std::to_string(v);
   const Spelled spelled = Reference(n.Text.str(), base, fracDigits);

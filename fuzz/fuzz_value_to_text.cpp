@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto base = static_cast<std::uint8_t>(2 + data[8] % 15);
   const std::uint8_t wanted = data[9];
 
-  const pcalc::TPNumber number{"unused", value, base, wanted};
+  const pcalc::PNumber number{"unused", value, base, wanted};
   const Conversion c = pcalc::ConvertValueToText(number);
   char bits[40];
   std::uint64_t raw;
@@ -144,12 +144,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rig.calc.Current = {" 11 ", 3, base, 0};
   rig.view.display = " 11 ";
   rig.calc.Memory = {" 101 ", 5, 2, 0};
-  const pcalc::TPNumber memoryBefore = rig.calc.Memory;
+  const pcalc::PNumber memoryBefore = rig.calc.Memory;
   const std::size_t messagesBefore = rig.view.messages.size();
   std::uint8_t count = 99;
   const std::string text = rig.calc.ValueToText(number, count);
   const auto& shown = rig.view.messages;
-  const pcalc::TPNumber& cur = rig.calc.Current;
+  const pcalc::PNumber& cur = rig.calc.Current;
   if (c.failure == Failure::kNone) {
     PCALC_FUZZ_CHECK(text == c.text && count == c.count, "the calculator returns the conversion",
                      where);

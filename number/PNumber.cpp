@@ -39,7 +39,7 @@ unsigned FaceValue(char c) {
 
 }  // namespace
 
-double TextToValue(const TPNumber& number) {
+double TextToValue(const PNumber& number) {
   const std::string_view text = number.Text;
   if (text.empty()) return 0;
   const unsigned base = number.Base;
@@ -102,7 +102,7 @@ double TextToValue(const TPNumber& number) {
   return text.front() == '-' ? -value : value;
 }
 
-Conversion ConvertValueToText(const TPNumber& number) {
+Conversion ConvertValueToText(const PNumber& number) {
   using Failure = Conversion::Failure;
   const unsigned base = number.Base;
   const double magnitude = std::fabs(number.Value);

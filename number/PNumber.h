@@ -34,7 +34,7 @@ class NumberText {
 static_assert(FLT_EVAL_METHOD == 0 || FLT_EVAL_METHOD == 1,
               "double arithmetic here is carried out in a wider format");
 
-struct TPNumber {
+struct PNumber {
   NumberText Text;
   double Value = 0;
   std::uint8_t Base = 10;
@@ -54,7 +54,7 @@ int DigitValue(char32_t c);
 std::uint8_t FractionDigitCount(std::string_view text);
 
 // Reads Text in Base with FracDigits fraction positions; ignores Value. Never fails.
-double TextToValue(const TPNumber& number);
+double TextToValue(const PNumber& number);
 
 // The pure part of writing a value as text; the calculator adds its failure steps.
 struct Conversion {
@@ -70,6 +70,6 @@ struct Conversion {
 
 // Writes Value in Base with at most FracDigits fraction digits, cut, never
 // rounded; ignores Text. At most 17 characters.
-Conversion ConvertValueToText(const TPNumber& number);
+Conversion ConvertValueToText(const PNumber& number);
 
 }  // namespace pcalc

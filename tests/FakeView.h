@@ -32,7 +32,7 @@ class FakeView : public View {
   // resets the number before it reports.
   struct Shown {
     std::string display;
-    TPNumber current;
+    PNumber current;
     Op pendingOp = Op::kNone;
   };
   std::vector<Shown> shown;

@@ -34,7 +34,7 @@
 namespace pcalc {
 
 // Texts print between brackets so that blanks show; values print exactly.
-inline void PrintTo(const TPNumber& n, std::ostream* os) {
+inline void PrintTo(const PNumber& n, std::ostream* os) {
   std::ostringstream value;
   value.precision(17);
   value << n.Value;
@@ -52,7 +52,7 @@ inline int Code(Op op) {
 }
 
 // Equal field by field, the value by its bits, so that -0 and 0 differ.
-inline bool SameNumber(const TPNumber& a, const TPNumber& b) {
+inline bool SameNumber(const PNumber& a, const PNumber& b) {
   return a.Text == b.Text && std::memcmp(&a.Value, &b.Value, sizeof(double)) == 0 &&
          a.Base == b.Base && a.FracDigits == b.FracDigits;
 }
@@ -61,7 +61,7 @@ namespace testing {
 
 // Everything the calculator and its window hold, for whole-state comparisons.
 struct Snapshot {
-  TPNumber current, operand, memory;
+  PNumber current, operand, memory;
   bool entryStarted = false, memoryEmpty = false;
   int pendingOp = 0, savedOp = 0;
   std::string display, memoryIndicator, baseIndicator;

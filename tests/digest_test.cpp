@@ -77,7 +77,7 @@ class Digest {
     for (const char c : s)
       Byte(static_cast<std::uint8_t>(c));
   }
-  void Number(const TPNumber& n) {
+  void Number(const PNumber& n) {
     Text(n.Text.str());
     Value(n.Value);
     Byte(n.Base);
@@ -138,7 +138,7 @@ double FromBits(Random& random, int lo, int hi) {
 double TypedValue(Random& random) {
   const unsigned base = 2 + random.Below(15);
   const std::string text = RandomText(random, base);
-  return TextToValue(TPNumber{text, 0, static_cast<std::uint8_t>(base), FractionDigitCount(text)});
+  return TextToValue(PNumber{text, 0, static_cast<std::uint8_t>(base), FractionDigitCount(text)});
 }
 
 // The values the calculator writes: typed numbers and the results of the four
@@ -186,7 +186,7 @@ TEST(Digest, TextToValue) {
   Digest digest;
   for (int k = 0; k < kTextCases; ++k) {
     const auto base = static_cast<std::uint8_t>(2 + k % 15);  // every radix in turn
-    const TPNumber n{RandomText(random, base), 0, base, FractionCount(random, k)};
+    const PNumber n{RandomText(random, base), 0, base, FractionCount(random, k)};
     digest.Number(n);
     digest.Value(TextToValue(n));
   }
@@ -198,7 +198,7 @@ TEST(Digest, ValueToText) {
   Digest digest;
   for (int k = 0; k < kValueCases; ++k) {
     const auto base = static_cast<std::uint8_t>(2 + k % 15);
-    const TPNumber n{"", RandomValue(random), base, FractionCount(random, k)};
+    const PNumber n{"", RandomValue(random), base, FractionCount(random, k)};
     const Conversion c = ConvertValueToText(n);
     digest.Number(n);
     digest.Text(c.text);

@@ -282,7 +282,7 @@ TEST(Equals, DivisionByZeroReportsAfterReset) {
 TEST(Equals, LeavesOperandAndRadix) {
   Rig rig;
   RunScript(rig, "r16 FF * 10 =");
-  const TPNumber operand = rig.calc.Operand;
+  const PNumber operand = rig.calc.Operand;
   EXPECT_EQ(rig.view.display, " FF0 ");
   RunScript(rig, "* FFFFFF =");
   EXPECT_EQ(rig.view.messages.size(), 1U);

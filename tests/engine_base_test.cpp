@@ -12,8 +12,8 @@ namespace {
 TEST(StartUp, InitialState) {
   Rig rig;
   const Calculator& c = rig.calc;
-  for (const TPNumber* n : {&c.Current, &c.Operand, &c.Memory}) {
-    EXPECT_TRUE(SameNumber(*n, TPNumber{" 0 ", 0, 10, 0})) << ::testing::PrintToString(*n);
+  for (const PNumber* n : {&c.Current, &c.Operand, &c.Memory}) {
+    EXPECT_TRUE(SameNumber(*n, PNumber{" 0 ", 0, 10, 0})) << ::testing::PrintToString(*n);
   }
   EXPECT_TRUE(c.EntryStarted);
   EXPECT_TRUE(c.MemoryEmpty);
@@ -89,7 +89,7 @@ TEST(ResetCurrent, KeepsBase) {
   Rig rig;
   RunScript(rig, "r2 101.1");
   rig.calc.ResetCurrent();
-  EXPECT_TRUE(SameNumber(rig.calc.Current, TPNumber{" 0 ", 0, 2, 0}))
+  EXPECT_TRUE(SameNumber(rig.calc.Current, PNumber{" 0 ", 0, 2, 0}))
       << ::testing::PrintToString(rig.calc.Current);
   EXPECT_EQ(rig.view.display, " 101.1") << "the display is the caller's to reset";
 }

@@ -33,8 +33,8 @@ TEST_P(CalculatorValueToText, FailureSteps) {
   Rig rig;
   RunScript(rig, "r16 1.8 MS");
   const Snapshot before = Snapshot::Of(rig);
-  const TPNumber number{" 5 ", c.value, static_cast<std::uint8_t>(c.base),
-                        static_cast<std::uint8_t>(c.fracDigits)};
+  const PNumber number{" 5 ", c.value, static_cast<std::uint8_t>(c.base),
+                       static_cast<std::uint8_t>(c.fracDigits)};
   std::uint8_t count = 99;
   const std::string text = rig.calc.ValueToText(number, count);
   EXPECT_EQ(text, c.text);
@@ -48,7 +48,7 @@ TEST_P(CalculatorValueToText, FailureSteps) {
   EXPECT_EQ(Snapshot::Of(rig), want);
   for (const auto& shown : rig.view.shown) {
     EXPECT_EQ(shown.display, " 0 ");
-    EXPECT_TRUE(SameNumber(shown.current, TPNumber{" 0 ", 0, 16, 0}));
+    EXPECT_TRUE(SameNumber(shown.current, PNumber{" 0 ", 0, 16, 0}));
   }
 }
 

@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(Memory, KeySequence, ::testing::ValuesIn(kMemoryCases),
 TEST(MemoryAdd, FailureKeepsMemoryExactly) {
   Rig rig;
   RunScript(rig, "r2 111111111111111 MS");
-  const TPNumber before = rig.calc.Memory;
+  const PNumber before = rig.calc.Memory;
   const int writes = rig.view.memoryIndicatorWrites;
   RunScript(rig, "M+");
   EXPECT_TRUE(SameNumber(rig.calc.Memory, before)) << ::testing::PrintToString(rig.calc.Memory);

@@ -174,8 +174,8 @@ class Random {
   double Typed() {
     const unsigned base = Base();
     const std::string text = Text(base);
-    return TextToValue(TPNumber{text, 0, static_cast<std::uint8_t>(base),
-                                static_cast<std::uint8_t>(TextFractionCount(text))});
+    return TextToValue(PNumber{text, 0, static_cast<std::uint8_t>(base),
+                               static_cast<std::uint8_t>(TextFractionCount(text))});
   }
 
   // Values the calculator writes: typed numbers, results of operations on
@@ -242,7 +242,7 @@ TEST(ExtendedAgreement, TextToValueMatchesHardware) {
     const std::string text = random.Text(base);
     const unsigned frac = random.TextFractionCount(text);
     const double got = TextToValue(
-        TPNumber{text, 0, static_cast<std::uint8_t>(base), static_cast<std::uint8_t>(frac)});
+        PNumber{text, 0, static_cast<std::uint8_t>(base), static_cast<std::uint8_t>(frac)});
     const double want = Read<HardwareSteps>(text, base, frac);
     if (!SameBits(got, want) && ++mismatches <= kShownMismatches) {
       ADD_FAILURE() << "\"" << text << "\" radix " << base << ", " << frac
@@ -266,7 +266,7 @@ TEST(ExtendedAgreement, ValueToTextMatchesHardware) {
     const double value = random.Value();
     const unsigned frac = random.ValueFractionCount();
     const Conversion got = ConvertValueToText(
-        TPNumber{"", value, static_cast<std::uint8_t>(base), static_cast<std::uint8_t>(frac)});
+        PNumber{"", value, static_cast<std::uint8_t>(base), static_cast<std::uint8_t>(frac)});
     const Conversion want = Write<HardwareSteps>(value, base, frac);
     if ((got.text != want.text || got.count != want.count || got.failure != want.failure) &&
         ++mismatches <= kShownMismatches) {

@@ -332,8 +332,8 @@ class ExtendedReadTable : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ExtendedReadTable, ReadsThroughExtended) {
   const auto& c = GetParam();
-  const TPNumber n{c.text, 0, static_cast<std::uint8_t>(c.base),
-                   static_cast<std::uint8_t>(c.fracDigits)};
+  const PNumber n{c.text, 0, static_cast<std::uint8_t>(c.base),
+                  static_cast<std::uint8_t>(c.fracDigits)};
   EXPECT_TRUE(SameBits(TextToValue(n), c.value));
 }
 
@@ -382,11 +382,11 @@ class ExtendedWriteTable : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(ExtendedWriteTable, DigitEqualToRadix) {
   const auto& c = GetParam();
-  const TPNumber n{"", c.value, static_cast<std::uint8_t>(c.base),
-                   static_cast<std::uint8_t>(c.fracDigits)};
+  const PNumber n{"", c.value, static_cast<std::uint8_t>(c.base),
+                  static_cast<std::uint8_t>(c.fracDigits)};
   const Conversion r = ConvertValueToText(n);
   EXPECT_EQ(r.text, c.text);
-  const TPNumber back{r.text, 0, n.Base, r.count};
+  const PNumber back{r.text, 0, n.Base, r.count};
   EXPECT_TRUE(SameBits(TextToValue(back), c.value));
 }
 

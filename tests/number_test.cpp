@@ -33,8 +33,8 @@ class ValueToTextTable : public ::testing::TestWithParam<ToTextCase> {};
 
 TEST_P(ValueToTextTable, DigitForDigit) {
   const auto& c = GetParam();
-  TPNumber n{"ignored", c.value, static_cast<std::uint8_t>(c.base),
-             static_cast<std::uint8_t>(c.fracDigits)};
+  PNumber n{"ignored", c.value, static_cast<std::uint8_t>(c.base),
+            static_cast<std::uint8_t>(c.fracDigits)};
   const Conversion r = ConvertValueToText(n);
   EXPECT_EQ(r.text, c.text);
   EXPECT_EQ(r.count, c.count);
@@ -87,8 +87,8 @@ class TextToValueTable : public ::testing::TestWithParam<ToValueCase> {};
 
 TEST_P(TextToValueTable, ReadsDigits) {
   const auto& c = GetParam();
-  TPNumber n{c.text, 12345.0, static_cast<std::uint8_t>(c.base),
-             static_cast<std::uint8_t>(c.fracDigits)};
+  PNumber n{c.text, 12345.0, static_cast<std::uint8_t>(c.base),
+            static_cast<std::uint8_t>(c.fracDigits)};
   const double v = TextToValue(n);
   EXPECT_EQ(v, c.value);
   EXPECT_EQ(std::signbit(v), std::signbit(c.value));
