@@ -6,16 +6,12 @@
 #include <QMetaObject>
 #include <QPainter>
 #include <QStyle>
-#include <QTimer>
 #include <algorithm>
 #include <utility>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "number/Utf8.h"
 #include "ui/AccessibleEvents.h"
+#include "ui/HeapPolicy.h"
 
 namespace pcalc::ui {
 
@@ -120,23 +116,6 @@ QAccessibleInterface* StaticTextFactory(const QString& className, QObject* objec
   if (className == QLatin1String("pcalc::ui::TStaticText") && object->isWidgetType())
     return new StaticTextAccessible(static_cast<TStaticText*>(object));
   return nullptr;
-}
-
-// Once the event that brought or dropped a long caption is over (a paste frees
-// several copies of its text on the way back), hands the pages the allocator
-// keeps free back to the system. glibc keeps freed megabytes on its heap after
-// the first one (its mmap threshold rises), so without this a cleared paste
-// stays resident. Runs at most once per event, never for short captions.
-void GiveBackFreedMemoryLater() {
-#if defined(__GLIBC__)
-  static bool pending = false;
-  if (pending) return;
-  pending = true;
-  QTimer::singleShot(0, [] {
-    pending = false;
-    malloc_trim(0);
-  });
-#endif
 }
 
 }  // namespace
