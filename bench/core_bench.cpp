@@ -14,6 +14,7 @@
 namespace {
 
 using pcalc::PNumber;
+using pcalc::testing::MutableState;
 using pcalc::testing::Rig;
 
 // A value whose text fills all 17 characters in every radix.
@@ -60,7 +61,7 @@ void BM_EnterDigit(benchmark::State& state) {
   for (auto _ : state) {
     rig.calc.EnterDigit('7');
     if (++typed == 15) {
-      rig.calc.BitBtn28Click();
+      rig.calc.ClearEntry();
       typed = 0;
     }
   }
@@ -76,14 +77,15 @@ void BM_Equals(benchmark::State& state) {
   state.SetLabel(kNames[state.range(0)]);
   Rig rig;
   auto& calc = rig.calc;
-  calc.Operand = {" 1234.5", 1234.5, 10, 1};
-  calc.Current = {" 3.25", 3.25, 10, 2};
+  auto& set = MutableState(calc);
+  set.operand = {" 1234.5", 1234.5, 10, 1};
+  set.current = {" 3.25", 3.25, 10, 2};
   for (auto _ : state) {
-    calc.PendingOp = op;
-    calc.SavedOp = pcalc::Op::kNone;
-    calc.Current.Value = 3.25;
-    calc.Current.FracDigits = 2;
-    calc.BitBtn25Click();
+    set.pendingOp = op;
+    set.savedOp = pcalc::Op::kNone;
+    set.current.Value = 3.25;
+    set.current.FracDigits = 2;
+    calc.Equals();
   }
   CheckQuiet(state, rig);
 }
@@ -92,7 +94,7 @@ BENCHMARK(BM_Equals)->ArgName("op")->DenseRange(1, 6);
 // The slider moved between 10 and 16: conversion of the current number included.
 void BM_BaseChange(benchmark::State& state) {
   Rig rig;
-  rig.calc.Current = {" 1234.5678", 1234.5678, 10, 4};
+  MutableState(rig.calc).current = {" 1234.5678", 1234.5678, 10, 4};
   int position = 16;
   for (auto _ : state) {
     rig.view.MoveSlider(position);
@@ -113,39 +115,34 @@ void BM_Key(benchmark::State& state, const KeyCase& key) {
   for (const char c : std::string("12.5"))
     rig.calc.EnterDigit(c == '.' ? '0' : c);
   rig.view.SetDisplayText(" 125.5");
-  rig.calc.Current = {" 125.5", 125.5, 10, 1};
-  rig.calc.BitBtn16Click();  // memory holds a number for MR and M+
+  MutableState(rig.calc).current = {" 125.5", 125.5, 10, 1};
+  rig.calc.MemoryStore();  // memory holds a number for MR and M+
   for (auto _ : state)
     key.press(rig);
   CheckQuiet(state, rig);
 }
 
 const KeyCase kKeys[] = {
-    {"plus", [](Rig& r) { r.calc.BitBtn26Click(); }},
-    {"sign", [](Rig& r) { r.calc.BitBtn24Click(); }},
-    {"point", [](Rig& r) { r.calc.BitBtn27Click(); }},
-    {"CE", [](Rig& r) { r.calc.BitBtn28Click(); }},
-    {"C", [](Rig& r) { r.calc.BitBtn29Click(); }},
-    {"square", [](Rig& r) { r.calc.BitBtn30Click(); }},
-    {"MS", [](Rig& r) { r.calc.BitBtn16Click(); }},
-    {"MR", [](Rig& r) { r.calc.BitBtn17Click(); }},
+    {"plus", [](Rig& r) { r.calc.Add(); }},
+    {"sign", [](Rig& r) { r.calc.ToggleSign(); }},
+    {"point", [](Rig& r) { r.calc.Point(); }},
+    {"CE", [](Rig& r) { r.calc.ClearEntry(); }},
+    {"C", [](Rig& r) { r.calc.ClearAll(); }},
+    {"square", [](Rig& r) { r.calc.Square(); }},
+    {"MS", [](Rig& r) { r.calc.MemoryStore(); }},
+    {"MR", [](Rig& r) { r.calc.MemoryRecall(); }},
     {"M+",
      [](Rig& r) {
-       r.calc.Memory.Value = 125.5;
-       r.calc.BitBtn22Click();
+       MutableState(r.calc).memory.Value = 125.5;
+       r.calc.MemoryAdd();
      }},
     {"keypress-digit",
      [](Rig& r) {
-       unsigned char k = '7';
-       r.calc.FormKeyPress(k);
-       if (r.view.display.size() >= 17) r.calc.BitBtn28Click();
+       r.calc.KeyPress('7');
+       if (r.view.display.size() >= 17) r.calc.ClearEntry();
      }},
-    {"keypress-unhandled",
-     [](Rig& r) {
-       unsigned char k = 'x';
-       r.calc.FormKeyPress(k);
-     }},
-    {"copy", [](Rig& r) { r.calc.N2Click(); }},
+    {"keypress-unhandled", [](Rig& r) { r.calc.KeyPress('x'); }},
+    {"copy", [](Rig& r) { r.calc.Copy(); }},
 };
 
 void RegisterKeys() {
@@ -159,7 +156,7 @@ void BM_Paste(benchmark::State& state, std::string text) {
   Rig rig;
   rig.view.clipboard = std::move(text);
   for (auto _ : state)
-    rig.calc.N3Click();
+    rig.calc.Paste();
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(rig.view.clipboard->size()));
   CheckQuiet(state, rig);
@@ -170,8 +167,7 @@ void BM_Paste(benchmark::State& state, std::string text) {
 void BM_DigitOnLongDisplay(benchmark::State& state, std::string text) {
   Rig rig;
   rig.view.clipboard = std::move(text);
-  unsigned char paste = 22;
-  rig.calc.FormKeyPress(paste);  // a paste by key leaves the entry open for editing
+  rig.calc.KeyPress(22);  // a paste by key leaves the entry open for editing
   if (rig.view.display.size() < 17) state.SkipWithError("the display is not long");
   for (auto _ : state)
     rig.calc.EnterDigit('7');

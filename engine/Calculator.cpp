@@ -27,29 +27,42 @@ using chars::kPaste;
 
 }  // namespace
 
-void Calculator::FormCreate() {
+void Calculator::Start() {
   view_.SetDisplayText(kZeroText);
-  EntryStarted = true;
-  Current = {kZeroText, 0, 10, 0};
-  Operand = {kZeroText, 0, 10, 0};
-  Memory = {kZeroText, 0, 10, 0};
-  MemoryEmpty = true;
+  state_.entryStarted = true;
+  state_.current = {kZeroText, 0, 10, 0};
+  state_.operand = {kZeroText, 0, 10, 0};
+  state_.memory = {kZeroText, 0, 10, 0};
+  state_.memoryEmpty = true;
   EnableDigitKeys(10);
-  PendingOp = Op::kNone;
-  SavedOp = Op::kNone;
+  state_.pendingOp = Op::kNone;
+  state_.savedOp = Op::kNone;
 }
 
 void Calculator::ResetCurrent() {
-  Current.Text = kZeroText;
-  Current.Value = 0;
-  Current.FracDigits = 0;
+  state_.current.Text = kZeroText;
+  state_.current.Value = 0;
+  state_.current.FracDigits = 0;
+}
+
+void Calculator::ResetToZero() {
+  ResetCurrent();
+  view_.SetDisplayText(kZeroText);
+}
+
+void Calculator::StartEntry() {
+  ResetToZero();
+  state_.entryStarted = true;
 }
 
 void Calculator::ClearMemory() {
-  if (MemoryEmpty) return;
-  MemoryEmpty = true;
+  if (!state_.memoryEmpty) EmptyMemory();
+}
+
+void Calculator::EmptyMemory() {
+  state_.memoryEmpty = true;
   view_.SetMemoryIndicator("");
-  Memory.Value = 0;
+  state_.memory.Value = 0;
 }
 
 void Calculator::EnableDigitKeys(std::uint8_t radix) {
@@ -65,8 +78,7 @@ std::optional<std::string> Calculator::TryValueToText(const PNumber& number, std
     count = c.count;
     return std::move(c.text);
   }
-  view_.SetDisplayText(kZeroText);
-  ResetCurrent();
+  ResetToZero();
   view_.ShowMessage(c.failure == Conversion::Failure::kMagnitude ? messages::kMagnitude
                                                                  : messages::kIntegerDigits);
   return std::nullopt;
@@ -78,17 +90,17 @@ std::string Calculator::ValueToText(const PNumber& number, std::uint8_t& count) 
 
 // ---- Number entry ----------------------------------------------------------
 
-std::string Calculator::EditText(char key, std::string_view text) {
+std::string Calculator::EditEntry(char key, std::string_view text) {
   if (utf8::Length(text, NumberText::kCapacity) >= NumberText::kCapacity) return std::string(text);
   switch (key) {
     case kBackspace:
       return DeleteLastChar(text);
     case '-':
-      return ToggleSign(text);
+      return ToggleEntrySign(text);
     case '.':
-      if (!EntryStarted) {
+      if (!state_.entryStarted) {
         ResetCurrent();
-        EntryStarted = true;
+        state_.entryStarted = true;
         return " 0.";
       }
       if (text.find('.') != std::string_view::npos) return std::string(text);
@@ -101,11 +113,11 @@ std::string Calculator::EditText(char key, std::string_view text) {
   }
 }
 
-std::string Calculator::ToggleSign(std::string_view text) {
-  if (!EntryStarted) {
-    Current.Value = 0;
-    Current.FracDigits = 0;
-    EntryStarted = true;
+std::string Calculator::ToggleEntrySign(std::string_view text) {
+  if (!state_.entryStarted) {
+    state_.current.Value = 0;
+    state_.current.FracDigits = 0;
+    state_.entryStarted = true;
     return "-0 ";
   }
   const char sign = utf8::First(text) == " " ? '-' : ' ';
@@ -113,106 +125,105 @@ std::string Calculator::ToggleSign(std::string_view text) {
 }
 
 void Calculator::StoreDisplayInCurrent() {
-  Current.Text = view_.DisplayText();
-  Current.FracDigits = FractionDigitCount(Current.Text);
-  Current.Value = TextToValue(Current);
+  PNumber& current = state_.current;
+  current.Text = view_.DisplayText();
+  current.FracDigits = FractionDigitCount(current.Text);
+  current.Value = TextToValue(current);
+}
+
+void Calculator::Digit(unsigned value) {
+  EnterDigit(DigitChar(value));
 }
 
 void Calculator::EnterDigit(char key) {
-  if (!EntryStarted) {
-    Operand = Current;
-    ResetCurrent();
-    view_.SetDisplayText(kZeroText);
-    EntryStarted = true;
+  if (!state_.entryStarted) {
+    state_.operand = state_.current;
+    StartEntry();
   }
-  view_.SetDisplayText(EditText(key, view_.DisplayText()));
+  view_.SetDisplayText(EditEntry(key, view_.DisplayText()));
   StoreDisplayInCurrent();
 }
 
 void Calculator::PointRule() {
-  view_.SetDisplayText(EditText('.', view_.DisplayText()));
+  view_.SetDisplayText(EditEntry('.', view_.DisplayText()));
 }
 
-void Calculator::BitBtn27Click() {
+void Calculator::Point() {
   if (view_.FractionMode()) PointRule();
 }
 
-void Calculator::BitBtn32Click() {
-  if (!EntryStarted) {
-    ResetCurrent();
-    view_.SetDisplayText(kZeroText);
-    EntryStarted = true;
-  }
-  view_.SetDisplayText(EditText(kBackspace, view_.DisplayText()));
+void Calculator::Backspace() {
+  if (!state_.entryStarted) StartEntry();
+  view_.SetDisplayText(EditEntry(kBackspace, view_.DisplayText()));
   StoreDisplayInCurrent();
 }
 
-void Calculator::BitBtn28Click() {
-  ResetCurrent();
-  view_.SetDisplayText(kZeroText);
+void Calculator::ClearEntry() {
+  ResetToZero();
 }
 
-void Calculator::BitBtn29Click() {
-  BitBtn28Click();
+void Calculator::ClearAll() {
+  ClearEntry();
   ClearMemory();
-  EntryStarted = false;
-  PendingOp = Op::kNone;
+  state_.entryStarted = false;
+  state_.pendingOp = Op::kNone;
 }
 
-void Calculator::BitBtn24Click() {
+void Calculator::ToggleSign() {
   const std::string text = view_.DisplayText();
   if (utf8::Length(text, NumberText::kCapacity) >= NumberText::kCapacity) return;
-  view_.SetDisplayText(EditText('-', text));
-  Current.Text = view_.DisplayText();
-  Current.Value = -Current.Value;
+  view_.SetDisplayText(EditEntry('-', text));
+  state_.current.Text = view_.DisplayText();
+  state_.current.Value = -state_.current.Value;
 }
 
 // ---- Arithmetic ------------------------------------------------------------
 
 std::uint8_t Calculator::ResultStep() {
   std::uint8_t count = 0;
-  const std::string text = ValueToText(Current, count);
-  Current.Text = text;
-  view_.SetDisplayText(Current.Text);
+  const std::string text = ValueToText(state_.current, count);
+  state_.current.Text = text;
+  view_.SetDisplayText(state_.current.Text);
   return count;
 }
 
 void Calculator::DivisionByZero() {
-  ResetCurrent();
-  view_.SetDisplayText(kZeroText);
-  PendingOp = Op::kNone;
+  ResetToZero();
+  state_.pendingOp = Op::kNone;
   view_.ShowMessage(messages::kDivisionByZero);
 }
 
-void Calculator::BitBtn25Click() {
-  const double left = Operand.Value;
-  const double right = Current.Value;
-  const auto larger = std::max(Current.FracDigits, Operand.FracDigits);
-  switch (PendingOp) {
+void Calculator::Equals() {
+  State& s = state_;
+  const double left = s.operand.Value;
+  const double right = s.current.Value;
+  const auto larger = std::max(s.current.FracDigits, s.operand.FracDigits);
+  switch (s.pendingOp) {
     case Op::kAdd:
     case Op::kSubtract:
     case Op::kMultiply:
     case Op::kDivide:
-      if (PendingOp == Op::kDivide && IsZero(right)) return DivisionByZero();
-      Current.Value = PendingOp == Op::kAdd        ? left + right
-                      : PendingOp == Op::kSubtract ? left - right
-                      : PendingOp == Op::kMultiply ? left * right
-                                                   : left / right;
-      Current.FracDigits = larger;
+      if (s.pendingOp == Op::kDivide && IsZero(right)) return DivisionByZero();
+      s.current.Value = s.pendingOp == Op::kAdd        ? left + right
+                        : s.pendingOp == Op::kSubtract ? left - right
+                        : s.pendingOp == Op::kMultiply ? left * right
+                                                       : left / right;
+      s.current.FracDigits = larger;
       // Only the product keeps the count actually written.
-      if (const auto count = ResultStep(); PendingOp == Op::kMultiply) Current.FracDigits = count;
-      PendingOp = Op::kNone;
+      if (const auto count = ResultStep(); s.pendingOp == Op::kMultiply)
+        s.current.FracDigits = count;
+      s.pendingOp = Op::kNone;
       return;
     case Op::kReciprocal:
       if (IsZero(right)) return DivisionByZero();
-      Current.Value = 1.0 / right;
+      s.current.Value = 1.0 / right;
       ResultStep();
-      PendingOp = SavedOp;
+      s.pendingOp = s.savedOp;
       return;
     case Op::kSquare:
-      Current.Value = right * right;
+      s.current.Value = right * right;
       ResultStep();
-      PendingOp = SavedOp;
+      s.pendingOp = s.savedOp;
       return;
     default:
       return;
@@ -220,65 +231,65 @@ void Calculator::BitBtn25Click() {
 }
 
 void Calculator::OperatorKey(Op code) {
-  if (PendingOp != Op::kNone && EntryStarted) BitBtn25Click();
-  PendingOp = code;
-  Operand = Current;
-  EntryStarted = false;
+  if (state_.pendingOp != Op::kNone && state_.entryStarted) Equals();
+  state_.pendingOp = code;
+  state_.operand = state_.current;
+  state_.entryStarted = false;
 }
 
 void Calculator::UnaryKey(Op code) {
-  SavedOp = PendingOp;
-  PendingOp = code;
-  EntryStarted = false;
+  state_.savedOp = state_.pendingOp;
+  state_.pendingOp = code;
+  state_.entryStarted = false;
 }
 
 // ---- Memory ----------------------------------------------------------------
 
-void Calculator::BitBtn18Click() {
+void Calculator::MemoryClear() {
   ClearMemory();
-  EntryStarted = false;
+  state_.entryStarted = false;
 }
 
-void Calculator::BitBtn17Click() {
-  if (!MemoryEmpty) {
-    Current = Memory;
-    view_.SetDisplayText(Memory.Text);
-    WriteSliderPosition(Memory.Base);
-    view_.SetBaseIndicator(std::to_string(Memory.Base));
-    EnableDigitKeys(Memory.Base);
+void Calculator::MemoryRecall() {
+  if (!state_.memoryEmpty) {
+    const PNumber& memory = state_.memory;
+    state_.current = memory;
+    view_.SetDisplayText(memory.Text);
+    WriteSliderPosition(memory.Base);
+    view_.SetBaseIndicator(std::to_string(memory.Base));
+    EnableDigitKeys(memory.Base);
   }
-  EntryStarted = false;
+  state_.entryStarted = false;
 }
 
-void Calculator::BitBtn16Click() {
-  if (!IsZero(Current.Value)) {
-    MemoryEmpty = false;
+void Calculator::MemoryStore() {
+  if (!IsZero(state_.current.Value)) {
+    state_.memoryEmpty = false;
     view_.SetMemoryIndicator(kMemoryShown);
-    Memory = Current;
+    state_.memory = state_.current;
   } else {
-    MemoryEmpty = true;
-    view_.SetMemoryIndicator("");
-    Memory.Value = 0;
+    EmptyMemory();
   }
-  EntryStarted = false;
+  state_.entryStarted = false;
 }
 
-void Calculator::BitBtn22Click() {
-  PNumber sum = Memory;
-  sum.Value = Memory.Value + Current.Value;
-  sum.FracDigits = Current.FracDigits;
-  sum.Base = Current.Base;
+void Calculator::MemoryAdd() {
+  const PNumber& current = state_.current;
+  PNumber sum = state_.memory;
+  sum.Value = state_.memory.Value + current.Value;
+  sum.FracDigits = current.FracDigits;
+  sum.Base = current.Base;
   std::uint8_t count = 0;
   // A sum that cannot be shown leaves the memory as it was, so its text and
   // value never disagree; the conversion has already reported it.
   if (auto text = TryValueToText(sum, count)) {
     sum.Text = *text;
     sum.FracDigits = count;
-    Memory = sum;
-    MemoryEmpty = IsZero(Memory.Value);
-    view_.SetMemoryIndicator(MemoryEmpty ? "" : kMemoryShown);
+    state_.memory = sum;
+    state_.memoryEmpty = IsZero(state_.memory.Value);
+    view_.SetMemoryIndicator(state_.memoryEmpty ? "" : kMemoryShown);
   }
-  EntryStarted = false;
+  state_.entryStarted = false;
 }
 
 // ---- Radix and number mode -------------------------------------------------
@@ -287,29 +298,30 @@ void Calculator::BitBtn22Click() {
 void Calculator::WriteSliderPosition(int position) {
   const int before = view_.SliderPosition();
   view_.SetSliderPosition(position);
-  if (view_.SliderPosition() != before) TrackBar1Change();
+  if (view_.SliderPosition() != before) RadixChanged();
 }
 
-void Calculator::TrackBar1Change() {
+void Calculator::RadixChanged() {
+  PNumber& current = state_.current;
   const int position = view_.SliderPosition();
   view_.SetBaseIndicator(std::to_string(position));
   EnableDigitKeys(static_cast<std::uint8_t>(position));
-  Current.Base = static_cast<std::uint8_t>(position);
+  current.Base = static_cast<std::uint8_t>(position);
   std::uint8_t count = 0;
-  const std::string text = ValueToText(Current, count);
-  Current.Text = text;
-  Current.FracDigits = count;
-  view_.SetDisplayText(Current.Text);
-  EntryStarted = false;
+  const std::string text = ValueToText(current, count);
+  current.Text = text;
+  current.FracDigits = count;
+  view_.SetDisplayText(current.Text);
+  state_.entryStarted = false;
 }
 
-void Calculator::N7Click() {
+void Calculator::IntegerMode() {
   view_.SetIntegerModeChecked(true);
   view_.SetFractionModeChecked(false);
   view_.SetPointKeyEnabled(false);
 }
 
-void Calculator::N8Click() {
+void Calculator::FractionMode() {
   view_.SetIntegerModeChecked(false);
   view_.SetFractionModeChecked(true);
   view_.SetPointKeyEnabled(true);
@@ -317,71 +329,69 @@ void Calculator::N8Click() {
 
 // ---- Keyboard and clipboard ------------------------------------------------
 
-void Calculator::Copy() {
+void Calculator::CopyDisplay() {
   view_.SetClipboardText(view_.DisplayText());
 }
 
-void Calculator::Paste() {
+void Calculator::PasteClipboard() {
   const std::optional<std::string> clip = view_.ClipboardText();
   if (!clip || clip->empty()) return;
   view_.SetDisplayText(utf8::Sanitize(*clip));
   StoreDisplayInCurrent();
 }
 
-void Calculator::FormKeyPress(unsigned char& Key) {
-  const unsigned char key = Key;
+bool Calculator::KeyPress(unsigned char key) {
   const int radix = view_.SliderPosition();
   const int digit = DigitValue(key);
   switch (key) {
     case kCopy:
-      Copy();
+      CopyDisplay();
       break;
     case kBackspace:
-      BitBtn32Click();
+      Backspace();
       break;
     case kEnter:
-      BitBtn25Click();
+      Equals();
       break;
     case kPaste:
-      Paste();
+      PasteClipboard();
       break;
     case kEscape:
-      BitBtn29Click();
+      ClearAll();
       break;
     case '*':
-      BitBtn20Click();
+      Multiply();
       break;
     case '+':
-      BitBtn26Click();
+      Add();
       break;
     case '-':
-      BitBtn19Click();
+      Subtract();
       break;
     case '.':
       if (view_.FractionMode()) PointRule();
       break;
     case '/':
-      BitBtn21Click();
+      Divide();
       break;
     default:
-      if (digit < 0) return;  // not ours: the focused control gets it
+      if (digit < 0) return false;  // not ours: the focused control gets it
       // "0" and "1" exist in every radix; the others only where their key is enabled.
       if (digit < 2 || digit < radix) EnterDigit(DigitChar(static_cast<unsigned>(digit)));
       break;
   }
-  Key = 0;
+  return true;
 }
 
-void Calculator::N2Click() {
-  unsigned char key = kCopy;
-  FormKeyPress(key);
-  EntryStarted = false;
+// The menu commands run as their key characters do, and end the entry.
+void Calculator::Copy() {
+  KeyPress(kCopy);
+  state_.entryStarted = false;
 }
 
-void Calculator::N3Click() {
-  unsigned char key = kPaste;
-  FormKeyPress(key);
-  EntryStarted = false;
+void Calculator::Paste() {
+  KeyPress(kPaste);
+  state_.entryStarted = false;
 }
 
 }  // namespace pcalc

@@ -1,7 +1,7 @@
 // The calculator: its state and every operation that a key, the slider, a menu
 // item or a typed character starts. It reaches its window only through View.
-// Handlers keep the names of the window's controls, so that a reader can go
-// from a key to its code in one step.
+// Each handler's comment gives its caption and the name of its control in the
+// window's design, so a reader can go from a control to its code in one step.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,7 @@
 
 namespace pcalc {
 
-// The operation codes held in PendingOp and SavedOp.
+// The operation codes held in State::pendingOp and State::savedOp.
 enum class Op : std::uint8_t {
   kNone = 0,
   kAdd = 1,
@@ -25,25 +25,34 @@ enum class Op : std::uint8_t {
   kSquare = 6,
 };
 
+namespace testing {
+struct StateAccess;
+}
+
 class Calculator {
  public:
+  struct State {
+    PNumber current;
+    PNumber operand;
+    PNumber memory;
+    bool entryStarted = true;  // false: the next digit starts a new number
+    bool memoryEmpty = true;
+    Op pendingOp = Op::kNone;
+    Op savedOp = Op::kNone;  // the operation a unary key interrupted
+  };
+
   explicit Calculator(View& view) : view_(view) {}
   Calculator(const Calculator&) = delete;
   Calculator& operator=(const Calculator&) = delete;
 
-  // State. Public so that the window's tests and the fuzzers can check it.
-  PNumber Current;
-  PNumber Operand;
-  PNumber Memory;
-  bool EntryStarted = true;
-  bool MemoryEmpty = true;
-  Op PendingOp = Op::kNone;
-  Op SavedOp = Op::kNone;
+  const State& state() const { return state_; }
 
   // Start-up, once the window's controls exist.
-  void FormCreate();
+  void Start();  // Form1's FormCreate
 
-  // Shared steps.
+  // Shared steps. ResetCurrent leaves the display alone, ClearMemory writes
+  // the indicator only when the memory held a number, and EnableDigitKeys
+  // ignores a radix outside 2..16.
   void ResetCurrent();
   void ClearMemory();
   void EnableDigitKeys(std::uint8_t radix);
@@ -53,61 +62,60 @@ class Calculator {
   // returns " 0 " with count 0.
   std::string ValueToText(const PNumber& number, std::uint8_t& count);
 
-  // Text rules that depend on the state.
-  std::string EditText(char key, std::string_view text);
-  std::string ToggleSign(std::string_view text);
+  // Text rules of number entry that change the state: each returns the text
+  // after the key, and starts a new number first when the last one is done.
+  std::string EditEntry(char key, std::string_view text);
+  std::string ToggleEntrySign(std::string_view text);
 
-  // Number entry.
+  // Number entry. Digit takes the digit's value, 0..15, and DigitKey is the
+  // same for tables of member pointers; EnterDigit takes its character.
+  void Digit(unsigned value);  // "0".."9", "A".."F": BitBtn0..BitBtn15
+  template <unsigned kValue>
+  void DigitKey() {
+    Digit(kValue);
+  }
   void EnterDigit(char key);
-  void BitBtn0Click() { EnterDigit('0'); }   // "0"
-  void BitBtn1Click() { EnterDigit('1'); }   // "1"
-  void BitBtn2Click() { EnterDigit('2'); }   // "2"
-  void BitBtn3Click() { EnterDigit('3'); }   // "3"
-  void BitBtn4Click() { EnterDigit('4'); }   // "4"
-  void BitBtn5Click() { EnterDigit('5'); }   // "5"
-  void BitBtn6Click() { EnterDigit('6'); }   // "6"
-  void BitBtn7Click() { EnterDigit('7'); }   // "7"
-  void BitBtn8Click() { EnterDigit('8'); }   // "8"
-  void BitBtn9Click() { EnterDigit('9'); }   // "9"
-  void BitBtn10Click() { EnterDigit('A'); }  // "A"
-  void BitBtn11Click() { EnterDigit('B'); }  // "B"
-  void BitBtn12Click() { EnterDigit('C'); }  // "C", the digit twelve
-  void BitBtn13Click() { EnterDigit('D'); }  // "D"
-  void BitBtn14Click() { EnterDigit('E'); }  // "E"
-  void BitBtn15Click() { EnterDigit('F'); }  // "F"
-  void BitBtn27Click();                      // "."
-  void BitBtn32Click();                      // "BackSpace"
-  void BitBtn28Click();                      // "CE"
-  void BitBtn29Click();                      // "C", clear all
-  void BitBtn24Click();                      // "+/-"
+  void Point();       // ".", BitBtn27
+  void Backspace();   // "BackSpace", BitBtn32
+  void ClearEntry();  // "CE", BitBtn28
+  void ClearAll();    // "C", BitBtn29
+  void ToggleSign();  // "+/-", BitBtn24
 
   // Arithmetic.
-  void BitBtn26Click() { OperatorKey(Op::kAdd); }       // "+"
-  void BitBtn19Click() { OperatorKey(Op::kSubtract); }  // "---"
-  void BitBtn20Click() { OperatorKey(Op::kMultiply); }  // "*"
-  void BitBtn21Click() { OperatorKey(Op::kDivide); }    // "/"
-  void BitBtn25Click();                                 // "="
-  void BitBtn30Click() { UnaryKey(Op::kSquare); }       // "Sqr"
-  void BitBtn31Click() { UnaryKey(Op::kReciprocal); }   // "1/x"
+  void Add() { OperatorKey(Op::kAdd); }             // "+", BitBtn26
+  void Subtract() { OperatorKey(Op::kSubtract); }   // "---", BitBtn19
+  void Multiply() { OperatorKey(Op::kMultiply); }   // "*", BitBtn20
+  void Divide() { OperatorKey(Op::kDivide); }       // "/", BitBtn21
+  void Equals();                                    // "=", BitBtn25
+  void Square() { UnaryKey(Op::kSquare); }          // "Sqr", BitBtn30
+  void Reciprocal() { UnaryKey(Op::kReciprocal); }  // "1/x", BitBtn31
 
   // Memory.
-  void BitBtn18Click();  // "MC"
-  void BitBtn17Click();  // "MR"
-  void BitBtn16Click();  // "MS"
-  void BitBtn22Click();  // "М+"
+  void MemoryClear();   // "MC", BitBtn18
+  void MemoryRecall();  // "MR", BitBtn17
+  void MemoryStore();   // "MS", BitBtn16
+  void MemoryAdd();     // "М+", BitBtn22
 
   // Radix and number mode.
-  void TrackBar1Change();  // the slider moved or was written
-  void N7Click();          // "Целые"
-  void N8Click();          // "Дробные"
+  void RadixChanged();  // the slider moved or was written: TrackBar1's OnChange
+  void IntegerMode();   // "Целые", N7
+  void FractionMode();  // "Дробные", N8
 
-  // Keyboard and clipboard. Key is a one-byte character code; it is set to 0
-  // when the calculator consumes the character.
-  void FormKeyPress(unsigned char& Key);
-  void N2Click();  // "Копировать"
-  void N3Click();  // "Вставить"
+  // Keyboard and clipboard. A typed character by its one-byte code; returns
+  // whether the calculator took it (otherwise the focused control gets it).
+  bool KeyPress(unsigned char key);  // Form1's FormKeyPress
+  void Copy();                       // "Копировать", N2
+  void Paste();                      // "Вставить", N3
 
  private:
+  friend struct testing::StateAccess;  // lets tests and benchmarks set a state up
+
+  // Current and the display to zero.
+  void ResetToZero();
+  // A new number: zero on the display, the entry open.
+  void StartEntry();
+  // The memory to empty, its indicator written even when it was empty.
+  void EmptyMemory();
   // Converts, running the failure steps on a value too large to show.
   std::optional<std::string> TryValueToText(const PNumber& number, std::uint8_t& count);
   // Text, count and value of Current from the display text.
@@ -121,10 +129,11 @@ class Calculator {
   // Writes the slider's position; a write that moves it runs the base change
   // before this returns, as the user's move does.
   void WriteSliderPosition(int position);
-  void Copy();
-  void Paste();
+  void CopyDisplay();
+  void PasteClipboard();
 
   View& view_;
+  State state_;
 };
 
 }  // namespace pcalc

@@ -1,4 +1,4 @@
-// The one-byte character codes that FormKeyPress takes for the keys and
+// The one-byte character codes that Calculator::KeyPress takes for the keys and
 // menu commands without a printable character; the window's key routing
 // produces the same codes.
 #pragma once

@@ -24,7 +24,7 @@ class View {
 
   // TrackBar1's position, 2 to 16. Writing only stores it: the engine runs
   // its own base change after a write that moved the slider. A move of the
-  // user is reported by the view's running Calculator::TrackBar1Change.
+  // user is reported by the view's running Calculator::RadixChanged.
   virtual int SliderPosition() const = 0;
   virtual void SetSliderPosition(int position) = 0;
 

@@ -24,27 +24,27 @@ struct Key {
   void (Calculator::*click)();
 };
 constexpr std::array<Key, 32> kKeys = {{
-    {0, &Calculator::BitBtn0Click},   {1, &Calculator::BitBtn1Click},
-    {2, &Calculator::BitBtn2Click},   {3, &Calculator::BitBtn3Click},
-    {4, &Calculator::BitBtn4Click},   {5, &Calculator::BitBtn5Click},
-    {6, &Calculator::BitBtn6Click},   {7, &Calculator::BitBtn7Click},
-    {8, &Calculator::BitBtn8Click},   {9, &Calculator::BitBtn9Click},
-    {10, &Calculator::BitBtn10Click}, {11, &Calculator::BitBtn11Click},
-    {12, &Calculator::BitBtn12Click}, {13, &Calculator::BitBtn13Click},
-    {14, &Calculator::BitBtn14Click}, {15, &Calculator::BitBtn15Click},
-    {16, &Calculator::BitBtn16Click}, {17, &Calculator::BitBtn17Click},
-    {18, &Calculator::BitBtn18Click}, {19, &Calculator::BitBtn19Click},
-    {20, &Calculator::BitBtn20Click}, {21, &Calculator::BitBtn21Click},
-    {22, &Calculator::BitBtn22Click}, {24, &Calculator::BitBtn24Click},
-    {25, &Calculator::BitBtn25Click}, {26, &Calculator::BitBtn26Click},
-    {27, &Calculator::BitBtn27Click}, {28, &Calculator::BitBtn28Click},
-    {29, &Calculator::BitBtn29Click}, {30, &Calculator::BitBtn30Click},
-    {31, &Calculator::BitBtn31Click}, {32, &Calculator::BitBtn32Click},
+    {0, &Calculator::DigitKey<0>},   {1, &Calculator::DigitKey<1>},
+    {2, &Calculator::DigitKey<2>},   {3, &Calculator::DigitKey<3>},
+    {4, &Calculator::DigitKey<4>},   {5, &Calculator::DigitKey<5>},
+    {6, &Calculator::DigitKey<6>},   {7, &Calculator::DigitKey<7>},
+    {8, &Calculator::DigitKey<8>},   {9, &Calculator::DigitKey<9>},
+    {10, &Calculator::DigitKey<10>}, {11, &Calculator::DigitKey<11>},
+    {12, &Calculator::DigitKey<12>}, {13, &Calculator::DigitKey<13>},
+    {14, &Calculator::DigitKey<14>}, {15, &Calculator::DigitKey<15>},
+    {16, &Calculator::MemoryStore},  {17, &Calculator::MemoryRecall},
+    {18, &Calculator::MemoryClear},  {19, &Calculator::Subtract},
+    {20, &Calculator::Multiply},     {21, &Calculator::Divide},
+    {22, &Calculator::MemoryAdd},    {24, &Calculator::ToggleSign},
+    {25, &Calculator::Equals},       {26, &Calculator::Add},
+    {27, &Calculator::Point},        {28, &Calculator::ClearEntry},
+    {29, &Calculator::ClearAll},     {30, &Calculator::Square},
+    {31, &Calculator::Reciprocal},   {32, &Calculator::Backspace},
 }};
 
 // Actions after the keys, in the order the decoder numbers them.
 enum Action : unsigned {
-  kTypeChar = kKeys.size(),  // FormKeyPress with the next byte
+  kTypeChar = kKeys.size(),  // KeyPress with the next byte
   kMoveSlider,               // the user moves the slider (or it reports again)
   kIntegerMode,              // N7
   kFractionMode,             // N8
@@ -74,7 +74,7 @@ class Input {
   std::size_t pos_ = 0;
 };
 
-// The characters FormKeyPress takes for itself.
+// The characters KeyPress takes for itself.
 bool Consumed(unsigned c) {
   switch (c) {
     case 3:
@@ -139,15 +139,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
       switch (action) {
         case kTypeChar: {
-          unsigned char c = in.Byte();
-          const unsigned typed = c;
-          what = "FormKeyPress " + std::to_string(typed);
+          const unsigned char typed = in.Byte();
+          what = "KeyPress " + std::to_string(typed);
           if (typed == 22) PayForPaste(rig.view, longBudget);
-          rig.calc.FormKeyPress(c);
-          // Code 0 reads the same consumed or not.
-          PCALC_FUZZ_CHECK(typed == 0 || (c == 0) == Consumed(typed),
-                           "FormKeyPress consumes exactly the characters it handles", what);
-          PCALC_FUZZ_CHECK(c == 0 || c == typed, "an unhandled character passes unchanged", what);
+          const bool consumed = rig.calc.KeyPress(typed);
+          PCALC_FUZZ_CHECK(consumed == Consumed(typed),
+                           "KeyPress consumes exactly the characters it handles", what);
           break;
         }
         case kMoveSlider: {
@@ -158,32 +155,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         case kIntegerMode:
           what = "N7";
-          rig.calc.N7Click();
+          rig.calc.IntegerMode();
           break;
         case kFractionMode:
           what = "N8";
-          rig.calc.N8Click();
+          rig.calc.FractionMode();
           break;
         case kCopy:
           what = "N2 copy";
-          rig.calc.N2Click();
+          rig.calc.Copy();
           PCALC_FUZZ_CHECK(rig.view.clipboard == rig.view.display,
                            "copy puts the display on the clipboard", what);
           break;
         case kPasteBytes:
           rig.view.clipboard = in.Bytes(in.Byte());
           what = "N3 paste " + Quote(*rig.view.clipboard);
-          rig.calc.N3Click();
+          rig.calc.Paste();
           break;
         case kPasteNothing:
           what = "N3 paste, no text";
           rig.view.clipboard.reset();
-          rig.calc.N3Click();
+          rig.calc.Paste();
           break;
         case kPasteAgain:
           what = "N3 paste, clipboard as it is";
           PayForPaste(rig.view, longBudget);
-          rig.calc.N3Click();
+          rig.calc.Paste();
           break;
         case kPasteLong: {
           // 1 byte to 1 MiB and a little more, mostly within 4 KiB.
@@ -201,7 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           text.resize(length);
           what = "N3 paste of " + std::to_string(length) + " bytes of " + Quote(pattern);
           rig.view.clipboard = std::move(text);
-          rig.calc.N3Click();
+          rig.calc.Paste();
           break;
         }
         default:

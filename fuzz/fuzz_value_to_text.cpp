@@ -141,15 +141,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // the matching message is shown.
   pcalc::testing::Rig rig;
   rig.view.MoveSlider(base);
-  rig.calc.Current = {" 11 ", 3, base, 0};
+  pcalc::testing::MutableState(rig.calc).current = {" 11 ", 3, base, 0};
   rig.view.display = " 11 ";
-  rig.calc.Memory = {" 101 ", 5, 2, 0};
-  const pcalc::PNumber memoryBefore = rig.calc.Memory;
+  pcalc::testing::MutableState(rig.calc).memory = {" 101 ", 5, 2, 0};
+  const pcalc::PNumber memoryBefore = rig.calc.state().memory;
   const std::size_t messagesBefore = rig.view.messages.size();
   std::uint8_t count = 99;
   const std::string text = rig.calc.ValueToText(number, count);
   const auto& shown = rig.view.messages;
-  const pcalc::PNumber& cur = rig.calc.Current;
+  const pcalc::PNumber& cur = rig.calc.state().current;
   if (c.failure == Failure::kNone) {
     PCALC_FUZZ_CHECK(text == c.text && count == c.count, "the calculator returns the conversion",
                      where);
@@ -168,8 +168,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         cur.Text.str() == " 0 " && cur.Value == 0 && cur.FracDigits == 0 && cur.Base == base,
         "a failure resets Current, keeping its radix", where);
   }
-  PCALC_FUZZ_CHECK(
-      rig.calc.Memory.Text == memoryBefore.Text && rig.calc.Memory.Value == memoryBefore.Value,
-      "the conversion never touches the memory", where);
+  PCALC_FUZZ_CHECK(rig.calc.state().memory.Text == memoryBefore.Text &&
+                       rig.calc.state().memory.Value == memoryBefore.Value,
+                   "the conversion never touches the memory", where);
   return 0;
 }

@@ -13,6 +13,15 @@
 
 namespace pcalc::testing {
 
+// The calculator's state for writing, to set a case up without keys.
+struct StateAccess {
+  static Calculator::State& Of(Calculator& c) { return c.state_; }
+};
+
+inline Calculator::State& MutableState(Calculator& c) {
+  return StateAccess::Of(c);
+}
+
 class FakeView : public View {
  public:
   // The initial state of the window's design.
@@ -38,7 +47,7 @@ class FakeView : public View {
   std::vector<Shown> shown;
   int memoryIndicatorWrites = 0;
   int baseIndicatorWrites = 0;
-  Calculator* calculator = nullptr;  // receives TrackBar1Change
+  Calculator* calculator = nullptr;  // receives RadixChanged
 
   std::string DisplayText() const override { return display; }
   void SetDisplayText(std::string_view text) override { display = text; }
@@ -60,7 +69,7 @@ class FakeView : public View {
   void ShowMessage(std::string_view text) override {
     messages.emplace_back(text);
     if (calculator != nullptr) {
-      shown.push_back({display, calculator->Current, calculator->PendingOp});
+      shown.push_back({display, calculator->state().current, calculator->state().pendingOp});
     } else {
       shown.push_back({display, {}, Op::kNone});
     }
@@ -71,7 +80,7 @@ class FakeView : public View {
   // The user moving the slider: the position, then the change report.
   void MoveSlider(int position) {
     slider = position;
-    if (calculator != nullptr) calculator->TrackBar1Change();
+    if (calculator != nullptr) calculator->RadixChanged();
   }
 };
 
@@ -81,7 +90,7 @@ struct Rig {
   Calculator calc{view};
   Rig() {
     view.calculator = &calc;
-    calc.FormCreate();
+    calc.Start();
   }
 };
 

@@ -39,10 +39,11 @@ std::string Quote(std::string_view s) {
 
 void CheckInvariants(const Calculator& c, const FakeView& v, std::size_t messagesBefore,
                      const BrokenRule& broken) {
+  const Calculator::State& s = c.state();
   // Described only when a rule is broken: the display can be a megabyte long.
   const auto state = [&](const std::string& more = {}) {
-    return "display " + Quote(v.display) + " Current " + Quote(c.Current.Text.str()) + " base " +
-           std::to_string(c.Current.Base) + " slider " + std::to_string(v.slider) +
+    return "display " + Quote(v.display) + " Current " + Quote(s.current.Text.str()) + " base " +
+           std::to_string(s.current.Base) + " slider " + std::to_string(v.slider) +
            (more.empty() ? "" : " " + more);
   };
   const auto check = [&](bool holds, const char* rule, const std::string& more = {}) {
@@ -55,12 +56,12 @@ void CheckInvariants(const Calculator& c, const FakeView& v, std::size_t message
     check(WellFormed(text.str()) && utf8::Length(text.str()) <= NumberText::kCapacity, rule,
           "text " + Quote(text.str()));
   };
-  checkText(c.Current.Text, "Current.Text: at most 17 characters of valid UTF-8");
-  checkText(c.Operand.Text, "Operand.Text: at most 17 characters of valid UTF-8");
-  checkText(c.Memory.Text, "Memory.Text: at most 17 characters of valid UTF-8");
+  checkText(s.current.Text, "Current.Text: at most 17 characters of valid UTF-8");
+  checkText(s.operand.Text, "Operand.Text: at most 17 characters of valid UTF-8");
+  checkText(s.memory.Text, "Memory.Text: at most 17 characters of valid UTF-8");
 
   check(v.slider >= 2 && v.slider <= 16, "the slider stays in 2..16");
-  check(c.Current.Base == v.slider, "Current.Base equals the slider");
+  check(s.current.Base == v.slider, "Current.Base equals the slider");
   check(v.baseIndicator == std::to_string(v.slider), "the base indicator shows the slider's radix",
         "indicator " + Quote(v.baseIndicator));
   for (int d = 0; d < 16; ++d) {
@@ -68,16 +69,16 @@ void CheckInvariants(const Calculator& c, const FakeView& v, std::size_t message
           "the enabled digit keys are exactly those of the radix", "digit " + std::to_string(d));
   }
 
-  check(v.memoryIndicator == (c.MemoryEmpty ? "" : "M"),
+  check(v.memoryIndicator == (s.memoryEmpty ? "" : "M"),
         "the memory indicator shows \"M\" exactly when the memory holds a number",
         "indicator " + Quote(v.memoryIndicator));
-  check(c.MemoryEmpty == IsZeroValue(c.Memory.Value),
+  check(s.memoryEmpty == IsZeroValue(s.memory.Value),
         "the memory is empty exactly when it holds zero",
-        "memory " + std::to_string(c.Memory.Value));
-  check(static_cast<int>(c.PendingOp) <= 6 && static_cast<int>(c.SavedOp) <= 6,
+        "memory " + std::to_string(s.memory.Value));
+  check(static_cast<int>(s.pendingOp) <= 6 && static_cast<int>(s.savedOp) <= 6,
         "operation codes are 0..6",
-        "pending " + std::to_string(static_cast<int>(c.PendingOp)) + " saved " +
-            std::to_string(static_cast<int>(c.SavedOp)));
+        "pending " + std::to_string(static_cast<int>(s.pendingOp)) + " saved " +
+            std::to_string(static_cast<int>(s.savedOp)));
 
   check(v.fractionChecked != v.integerChecked, "exactly one number mode is checked");
   check(v.pointEnabled == v.fractionChecked, "the point key follows the mode");
@@ -87,8 +88,8 @@ void CheckInvariants(const Calculator& c, const FakeView& v, std::size_t message
   if (!v.display.empty()) {
     const std::string_view cut = utf8::Prefix(v.display, NumberText::kCapacity);
     const bool afterPoint = v.display.back() == '.' &&
-                            utf8::DropLast(v.display) == utf8::DropLast(c.Current.Text.str());
-    check(c.Current.Text.str() == cut || afterPoint,
+                            utf8::DropLast(v.display) == utf8::DropLast(s.current.Text.str());
+    check(s.current.Text.str() == cut || afterPoint,
           "Current.Text is the display cut to 17 characters");
   }
 
@@ -97,7 +98,7 @@ void CheckInvariants(const Calculator& c, const FakeView& v, std::size_t message
           "message " + Quote(v.messages[i]));
   }
   if (v.messages.size() > messagesBefore) {
-    check(v.display == " 0 " && c.Current.Text.str() == " 0 " && c.Current.Value == 0,
+    check(v.display == " 0 " && s.current.Text.str() == " 0 " && s.current.Value == 0,
           "after a message the display and Current read \" 0 \"");
   }
 }

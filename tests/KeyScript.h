@@ -5,7 +5,7 @@
 //   "C" "CE" "BS" "+/-" "=" "+" "-" "*" "/" "Sqr" "1/x" "MC" "MR" "MS" "M+"
 //   "r16"              the user moves the slider to 16
 //   "int" "frac"       the menu items "Целые" and "Дробные"
-//   "copy" "paste"     the menu commands (N2Click, N3Click)
+//   "copy" "paste"     the menu commands (Copy, Paste)
 //   "k<c>"             character c typed on the keyboard; "kEnter", "kEsc",
 //                      "kBS", "k^C", "k^V" for the control characters
 // After every token the invariants that hold between any two events are
@@ -72,10 +72,10 @@ struct Snapshot {
   std::vector<std::string> messages;
 
   static Snapshot Of(const Rig& r) {
-    const Calculator& c = r.calc;
+    const Calculator::State& c = r.calc.state();
     const FakeView& v = r.view;
-    return {c.Current,         c.Operand,         c.Memory,          c.EntryStarted,
-            c.MemoryEmpty,     Code(c.PendingOp), Code(c.SavedOp),   v.display,
+    return {c.current,         c.operand,         c.memory,          c.entryStarted,
+            c.memoryEmpty,     Code(c.pendingOp), Code(c.savedOp),   v.display,
             v.memoryIndicator, v.baseIndicator,   v.slider,          v.digitEnabled,
             v.pointEnabled,    v.integerChecked,  v.fractionChecked, v.clipboard,
             v.messages};
@@ -121,8 +121,7 @@ inline void CheckInvariants(const Rig& r, std::size_t messagesBefore) {
 }
 
 inline void Type(Rig& r, unsigned char code) {
-  unsigned char key = code;
-  r.calc.FormKeyPress(key);
+  r.calc.KeyPress(code);
 }
 
 inline void ClickDigit(Rig& r, char ch) {
@@ -130,39 +129,30 @@ inline void ClickDigit(Rig& r, char ch) {
   ASSERT_GE(d, 0) << "not a digit key: " << ch;
   // A disabled key cannot be clicked, so a script that does is wrong.
   ASSERT_TRUE(r.view.digitEnabled[d]) << "digit key " << ch << " is disabled";
-  Calculator& c = r.calc;
-  using Click = void (Calculator::*)();
-  static constexpr Click kKeys[16] = {
-      &Calculator::BitBtn0Click,  &Calculator::BitBtn1Click,  &Calculator::BitBtn2Click,
-      &Calculator::BitBtn3Click,  &Calculator::BitBtn4Click,  &Calculator::BitBtn5Click,
-      &Calculator::BitBtn6Click,  &Calculator::BitBtn7Click,  &Calculator::BitBtn8Click,
-      &Calculator::BitBtn9Click,  &Calculator::BitBtn10Click, &Calculator::BitBtn11Click,
-      &Calculator::BitBtn12Click, &Calculator::BitBtn13Click, &Calculator::BitBtn14Click,
-      &Calculator::BitBtn15Click};
-  (c.*kKeys[d])();
+  r.calc.Digit(static_cast<unsigned>(d));
 }
 
 inline void RunToken(Rig& r, std::string_view t) {
   Calculator& c = r.calc;
-  if (t == "C") return c.BitBtn29Click();
-  if (t == "CE") return c.BitBtn28Click();
-  if (t == "BS") return c.BitBtn32Click();
-  if (t == "+/-") return c.BitBtn24Click();
-  if (t == "=") return c.BitBtn25Click();
-  if (t == "+") return c.BitBtn26Click();
-  if (t == "-") return c.BitBtn19Click();
-  if (t == "*") return c.BitBtn20Click();
-  if (t == "/") return c.BitBtn21Click();
-  if (t == "Sqr") return c.BitBtn30Click();
-  if (t == "1/x") return c.BitBtn31Click();
-  if (t == "MC") return c.BitBtn18Click();
-  if (t == "MR") return c.BitBtn17Click();
-  if (t == "MS") return c.BitBtn16Click();
-  if (t == "M+") return c.BitBtn22Click();
-  if (t == "int") return c.N7Click();
-  if (t == "frac") return c.N8Click();
-  if (t == "copy") return c.N2Click();
-  if (t == "paste") return c.N3Click();
+  if (t == "C") return c.ClearAll();
+  if (t == "CE") return c.ClearEntry();
+  if (t == "BS") return c.Backspace();
+  if (t == "+/-") return c.ToggleSign();
+  if (t == "=") return c.Equals();
+  if (t == "+") return c.Add();
+  if (t == "-") return c.Subtract();
+  if (t == "*") return c.Multiply();
+  if (t == "/") return c.Divide();
+  if (t == "Sqr") return c.Square();
+  if (t == "1/x") return c.Reciprocal();
+  if (t == "MC") return c.MemoryClear();
+  if (t == "MR") return c.MemoryRecall();
+  if (t == "MS") return c.MemoryStore();
+  if (t == "M+") return c.MemoryAdd();
+  if (t == "int") return c.IntegerMode();
+  if (t == "frac") return c.FractionMode();
+  if (t == "copy") return c.Copy();
+  if (t == "paste") return c.Paste();
   if (t == "kEnter") return Type(r, 13);
   if (t == "kEsc") return Type(r, 27);
   if (t == "kBS") return Type(r, 8);
@@ -176,7 +166,7 @@ inline void RunToken(Rig& r, std::string_view t) {
   ASSERT_FALSE(t.empty());
   for (char ch : t) {
     if (ch == '.') {
-      c.BitBtn27Click();
+      c.Point();
     } else {
       ClickDigit(r, ch);
     }
@@ -221,7 +211,7 @@ struct SequenceCase {
   std::vector<std::string_view> messages = {};
   const char* text = nullptr;                // Current.Text, where it differs from the display
   const char* memory = "";                   // the memory indicator
-  std::optional<bool> entry = std::nullopt;  // EntryStarted
+  std::optional<bool> entry = std::nullopt;  // entryStarted
   int pending = 0;
   int saved = 0;
   std::optional<double> operand = std::nullopt;  // Operand.Value

@@ -250,12 +250,12 @@ void HashState(Digest& digest, const Rig& rig) {
   const Calculator& c = rig.calc;
   const FakeView& v = rig.view;
   digest.Text(v.display);
-  digest.Number(c.Current);
-  digest.Number(c.Operand);
-  digest.Number(c.Memory);
-  digest.Byte(static_cast<std::uint8_t>(c.PendingOp));
-  digest.Byte(static_cast<std::uint8_t>(c.SavedOp));
-  digest.Byte(static_cast<std::uint8_t>(c.EntryStarted << 1 | c.MemoryEmpty));
+  digest.Number(c.state().current);
+  digest.Number(c.state().operand);
+  digest.Number(c.state().memory);
+  digest.Byte(static_cast<std::uint8_t>(c.state().pendingOp));
+  digest.Byte(static_cast<std::uint8_t>(c.state().savedOp));
+  digest.Byte(static_cast<std::uint8_t>(c.state().entryStarted << 1 | c.state().memoryEmpty));
   digest.Text(v.memoryIndicator);
   digest.Text(v.clipboard.value_or(""));
   digest.Word(v.messages.size());

@@ -262,8 +262,8 @@ INSTANTIATE_TEST_SUITE_P(Arithmetic, KeySequence, ::testing::ValuesIn(kArithmeti
 TEST(Equals, AtStartChangesNothing) {
   Rig rig;
   const Snapshot before = Snapshot::Of(rig);
-  rig.calc.BitBtn25Click();
-  rig.calc.BitBtn25Click();
+  rig.calc.Equals();
+  rig.calc.Equals();
   EXPECT_EQ(Snapshot::Of(rig), before);
 }
 
@@ -272,24 +272,24 @@ TEST(Equals, DivisionByZeroReportsAfterReset) {
   Rig rig;
   RunScript(rig, "5 / 0 +");
   ASSERT_EQ(rig.view.shown.size(), 1U);
-  EXPECT_EQ(rig.view.shown[0].pendingOp, Op::kNone) << "PendingOp is cleared before the message";
-  EXPECT_EQ(rig.calc.PendingOp, Op::kAdd);
-  EXPECT_EQ(rig.calc.Operand.Text.str(), " 0 ");
-  EXPECT_FALSE(rig.calc.EntryStarted);
+  EXPECT_EQ(rig.view.shown[0].pendingOp, Op::kNone) << "pendingOp is cleared before the message";
+  EXPECT_EQ(rig.calc.state().pendingOp, Op::kAdd);
+  EXPECT_EQ(rig.calc.state().operand.Text.str(), " 0 ");
+  EXPECT_FALSE(rig.calc.state().entryStarted);
 }
 
-// "=" leaves Operand, EntryStarted and the radix alone, also when it fails.
+// "=" leaves Operand, entryStarted and the radix alone, also when it fails.
 TEST(Equals, LeavesOperandAndRadix) {
   Rig rig;
   RunScript(rig, "r16 FF * 10 =");
-  const PNumber operand = rig.calc.Operand;
+  const PNumber operand = rig.calc.state().operand;
   EXPECT_EQ(rig.view.display, " FF0 ");
   RunScript(rig, "* FFFFFF =");
   EXPECT_EQ(rig.view.messages.size(), 1U);
-  EXPECT_EQ(rig.calc.Current.Base, 16);
-  EXPECT_TRUE(rig.calc.EntryStarted);
-  EXPECT_EQ(rig.calc.Operand.Value, 0xFF0);
-  EXPECT_EQ(rig.calc.Operand.Base, operand.Base);
+  EXPECT_EQ(rig.calc.state().current.Base, 16);
+  EXPECT_TRUE(rig.calc.state().entryStarted);
+  EXPECT_EQ(rig.calc.state().operand.Value, 0xFF0);
+  EXPECT_EQ(rig.calc.state().operand.Base, operand.Base);
 }
 
 }  // namespace

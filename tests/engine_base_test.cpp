@@ -12,13 +12,13 @@ namespace {
 TEST(StartUp, InitialState) {
   Rig rig;
   const Calculator& c = rig.calc;
-  for (const PNumber* n : {&c.Current, &c.Operand, &c.Memory}) {
+  for (const PNumber* n : {&c.state().current, &c.state().operand, &c.state().memory}) {
     EXPECT_TRUE(SameNumber(*n, PNumber{" 0 ", 0, 10, 0})) << ::testing::PrintToString(*n);
   }
-  EXPECT_TRUE(c.EntryStarted);
-  EXPECT_TRUE(c.MemoryEmpty);
-  EXPECT_EQ(c.PendingOp, Op::kNone);
-  EXPECT_EQ(c.SavedOp, Op::kNone);
+  EXPECT_TRUE(c.state().entryStarted);
+  EXPECT_TRUE(c.state().memoryEmpty);
+  EXPECT_EQ(c.state().pendingOp, Op::kNone);
+  EXPECT_EQ(c.state().savedOp, Op::kNone);
   EXPECT_EQ(rig.view.display, " 0 ");
   EXPECT_EQ(rig.view.memoryIndicator, "");
   EXPECT_EQ(rig.view.baseIndicator, "10");
@@ -30,7 +30,7 @@ TEST(StartUp, InitialState) {
   CheckInvariants(rig, 0);
 }
 
-// FormCreate enables the radix-10 keys itself, whatever the window showed.
+// Start enables the radix-10 keys itself, whatever the window showed.
 TEST(StartUp, EnablesDecimalKeys) {
   FakeView view;
   view.digitEnabled.fill(false);
@@ -38,7 +38,7 @@ TEST(StartUp, EnablesDecimalKeys) {
   view.digitEnabled[12] = true;
   Calculator calc(view);
   view.calculator = &calc;
-  calc.FormCreate();
+  calc.Start();
   for (int d = 2; d < 16; ++d)
     EXPECT_EQ(view.digitEnabled[d], d < 10) << d;
 }
@@ -89,8 +89,8 @@ TEST(ResetCurrent, KeepsBase) {
   Rig rig;
   RunScript(rig, "r2 101.1");
   rig.calc.ResetCurrent();
-  EXPECT_TRUE(SameNumber(rig.calc.Current, PNumber{" 0 ", 0, 2, 0}))
-      << ::testing::PrintToString(rig.calc.Current);
+  EXPECT_TRUE(SameNumber(rig.calc.state().current, PNumber{" 0 ", 0, 2, 0}))
+      << ::testing::PrintToString(rig.calc.state().current);
   EXPECT_EQ(rig.view.display, " 101.1") << "the display is the caller's to reset";
 }
 
@@ -206,10 +206,10 @@ INSTANTIATE_TEST_SUITE_P(Base, KeySequence, ::testing::ValuesIn(kBaseCases), Cas
 TEST(BaseChange, OperandAndMemoryKeepTheirRadix) {
   Rig rig;
   RunScript(rig, "6 MS 2 + r16");
-  EXPECT_EQ(rig.calc.Operand.Base, 10);
-  EXPECT_EQ(rig.calc.Operand.Text.str(), " 2 ");
-  EXPECT_EQ(rig.calc.Memory.Base, 10);
-  EXPECT_EQ(rig.calc.Memory.Text.str(), " 6 ");
+  EXPECT_EQ(rig.calc.state().operand.Base, 10);
+  EXPECT_EQ(rig.calc.state().operand.Text.str(), " 2 ");
+  EXPECT_EQ(rig.calc.state().memory.Base, 10);
+  EXPECT_EQ(rig.calc.state().memory.Text.str(), " 6 ");
 }
 
 // The mode items touch nothing but the check marks and the point key, and

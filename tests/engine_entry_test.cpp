@@ -264,12 +264,12 @@ INSTANTIATE_TEST_SUITE_P(Entry, KeySequence, ::testing::ValuesIn(kEntryCases), C
 
 // ---- The text rules on their own, including texts only a paste can make ----
 
-enum class Rule { kIsZero, kAppendZero, kAppendDigit, kDeleteLast, kEditText };
+enum class Rule { kIsZero, kAppendZero, kAppendDigit, kDeleteLast, kEditEntry };
 
 struct RuleCase {
   const char* name;
   Rule rule;
-  char key;  // for kAppendDigit and kEditText
+  char key;  // for kAppendDigit and kEditEntry
   const char* text;
   const char* result;  // "true"/"false" for kIsZero
 };
@@ -282,7 +282,7 @@ class TextRule : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(TextRule, Result) {
   const RuleCase& c = GetParam();
-  Rig rig;  // EntryStarted is true, so EditText edits the text it is given
+  Rig rig;  // entryStarted is true, so EditEntry edits the text it is given
   std::string got;
   switch (c.rule) {
     case Rule::kIsZero:
@@ -297,12 +297,12 @@ TEST_P(TextRule, Result) {
     case Rule::kDeleteLast:
       got = DeleteLastChar(c.text);
       break;
-    case Rule::kEditText:
-      got = rig.calc.EditText(c.key, c.text);
+    case Rule::kEditEntry:
+      got = rig.calc.EditEntry(c.key, c.text);
       break;
   }
   EXPECT_EQ(got, c.result);
-  EXPECT_TRUE(rig.calc.EntryStarted);
+  EXPECT_TRUE(rig.calc.state().entryStarted);
 }
 
 // Sixteen and seventeen characters, most of them two bytes long.
@@ -351,48 +351,50 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"DeleteCyrillicInteger", Rule::kDeleteLast, 0, " 12Ж", " 1 "},
         RuleCase{"DeleteCyrillicFraction", Rule::kDeleteLast, 0, " 1.Ж", " 1."},
 
-        RuleCase{"EditPoint", Rule::kEditText, '.', " 12 ", " 12."},
-        RuleCase{"EditSecondPoint", Rule::kEditText, '.', " 1.2", " 1.2"},
-        RuleCase{"EditPointReplacesCyrillic", Rule::kEditText, '.', " 1Ж", " 1."},
-        RuleCase{"EditSign", Rule::kEditText, '-', " 5 ", "-5 "},
-        RuleCase{"EditSignBack", Rule::kEditText, '-', "-5 ", " 5 "},
-        RuleCase{"EditSignOnCyrillic", Rule::kEditText, '-', "Ж5 ", " 5 "},
-        RuleCase{"EditSignOnPlus", Rule::kEditText, '-', "+5 ", " 5 "},
-        RuleCase{"EditBackspace", Rule::kEditText, 8, " 12 ", " 1 "},
-        RuleCase{"EditZero", Rule::kEditText, '0', " 1.", " 1.0"},
-        RuleCase{"EditLowerCaseUnknown", Rule::kEditText, 'a', " 1 ", " 1 "},
-        RuleCase{"EditOtherKeyUnknown", Rule::kEditText, 'x', " 1 ", " 1 "},
-        RuleCase{"EditSixteenCharsApplies", Rule::kEditText, '5', k16Cyrillic, " ЖЖЖЖЖЖЖЖЖЖЖЖЖЖ5 "},
-        RuleCase{"EditSeventeenCharsRefusesDigit", Rule::kEditText, '5', k17Cyrillic, k17Cyrillic},
-        RuleCase{"EditSeventeenCharsRefusesSign", Rule::kEditText, '-', k17Cyrillic, k17Cyrillic},
-        RuleCase{"EditSeventeenCharsRefusesBackspace", Rule::kEditText, 8, k17Cyrillic,
+        RuleCase{"EditPoint", Rule::kEditEntry, '.', " 12 ", " 12."},
+        RuleCase{"EditSecondPoint", Rule::kEditEntry, '.', " 1.2", " 1.2"},
+        RuleCase{"EditPointReplacesCyrillic", Rule::kEditEntry, '.', " 1Ж", " 1."},
+        RuleCase{"EditSign", Rule::kEditEntry, '-', " 5 ", "-5 "},
+        RuleCase{"EditSignBack", Rule::kEditEntry, '-', "-5 ", " 5 "},
+        RuleCase{"EditSignOnCyrillic", Rule::kEditEntry, '-', "Ж5 ", " 5 "},
+        RuleCase{"EditSignOnPlus", Rule::kEditEntry, '-', "+5 ", " 5 "},
+        RuleCase{"EditBackspace", Rule::kEditEntry, 8, " 12 ", " 1 "},
+        RuleCase{"EditZero", Rule::kEditEntry, '0', " 1.", " 1.0"},
+        RuleCase{"EditLowerCaseUnknown", Rule::kEditEntry, 'a', " 1 ", " 1 "},
+        RuleCase{"EditOtherKeyUnknown", Rule::kEditEntry, 'x', " 1 ", " 1 "},
+        RuleCase{"EditSixteenCharsApplies", Rule::kEditEntry, '5', k16Cyrillic,
+                 " ЖЖЖЖЖЖЖЖЖЖЖЖЖЖ5 "},
+        RuleCase{"EditSeventeenCharsRefusesDigit", Rule::kEditEntry, '5', k17Cyrillic, k17Cyrillic},
+        RuleCase{"EditSeventeenCharsRefusesSign", Rule::kEditEntry, '-', k17Cyrillic, k17Cyrillic},
+        RuleCase{"EditSeventeenCharsRefusesBackspace", Rule::kEditEntry, 8, k17Cyrillic,
                  k17Cyrillic},
-        RuleCase{"EditLongerTextRefused", Rule::kEditText, '5', " 12345678901234567890",
+        RuleCase{"EditLongerTextRefused", Rule::kEditEntry, '5', " 12345678901234567890",
                  " 12345678901234567890"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The sign and point rules start a new number on a finished value.
-TEST(EditTextOnFinished, SignStartsNegativeZero) {
+TEST(EditEntryOnFinished, SignStartsNegativeZero) {
   Rig rig;
-  rig.calc.Current = {" 5.5", 5.5, 10, 1};
-  rig.calc.EntryStarted = false;
-  EXPECT_EQ(rig.calc.ToggleSign(" 5.5"), "-0 ");
-  EXPECT_TRUE(rig.calc.EntryStarted);
-  EXPECT_EQ(rig.calc.Current.Value, 0);
-  EXPECT_EQ(rig.calc.Current.FracDigits, 0);
-  EXPECT_EQ(rig.calc.Current.Text.str(), " 5.5") << "only the value and the count are reset";
+  MutableState(rig.calc).current = {" 5.5", 5.5, 10, 1};
+  MutableState(rig.calc).entryStarted = false;
+  EXPECT_EQ(rig.calc.ToggleEntrySign(" 5.5"), "-0 ");
+  EXPECT_TRUE(rig.calc.state().entryStarted);
+  EXPECT_EQ(rig.calc.state().current.Value, 0);
+  EXPECT_EQ(rig.calc.state().current.FracDigits, 0);
+  EXPECT_EQ(rig.calc.state().current.Text.str(), " 5.5")
+      << "only the value and the count are reset";
 }
 
-TEST(EditTextOnFinished, PointStartsZero) {
+TEST(EditEntryOnFinished, PointStartsZero) {
   Rig rig;
-  rig.calc.Current = {" 5.5", 5.5, 2, 1};
-  rig.calc.EntryStarted = false;
-  EXPECT_EQ(rig.calc.EditText('.', " 1.5"), " 0.");
-  EXPECT_TRUE(rig.calc.EntryStarted);
-  EXPECT_EQ(rig.calc.Current.Text.str(), " 0 ");
-  EXPECT_EQ(rig.calc.Current.Value, 0);
-  EXPECT_EQ(rig.calc.Current.FracDigits, 0);
-  EXPECT_EQ(rig.calc.Current.Base, 2);
+  MutableState(rig.calc).current = {" 5.5", 5.5, 2, 1};
+  MutableState(rig.calc).entryStarted = false;
+  EXPECT_EQ(rig.calc.EditEntry('.', " 1.5"), " 0.");
+  EXPECT_TRUE(rig.calc.state().entryStarted);
+  EXPECT_EQ(rig.calc.state().current.Text.str(), " 0 ");
+  EXPECT_EQ(rig.calc.state().current.Value, 0);
+  EXPECT_EQ(rig.calc.state().current.FracDigits, 0);
+  EXPECT_EQ(rig.calc.state().current.Base, 2);
 }
 
 }  // namespace

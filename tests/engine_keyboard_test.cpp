@@ -28,29 +28,29 @@ KeyAction ExpectedAction(int code, int radix, bool fractionMode) {
     case 3:
       return {true, [](Rig& r) { r.view.clipboard = r.view.display; }};
     case 8:
-      return click(&Calculator::BitBtn32Click);
+      return click(&Calculator::Backspace);
     case 13:
-      return click(&Calculator::BitBtn25Click);
+      return click(&Calculator::Equals);
     case 22:
       // The rig's clipboard holds " 7 " for this test.
       return {true, [](Rig& r) {
                 r.view.display = " 7 ";
-                r.calc.Current.Text = " 7 ";
-                r.calc.Current.Value = 7;
-                r.calc.Current.FracDigits = 0;
+                MutableState(r.calc).current.Text = " 7 ";
+                MutableState(r.calc).current.Value = 7;
+                MutableState(r.calc).current.FracDigits = 0;
               }};
     case 27:
-      return click(&Calculator::BitBtn29Click);
+      return click(&Calculator::ClearAll);
     case '*':
-      return click(&Calculator::BitBtn20Click);
+      return click(&Calculator::Multiply);
     case '+':
-      return click(&Calculator::BitBtn26Click);
+      return click(&Calculator::Add);
     case '-':
-      return click(&Calculator::BitBtn19Click);
+      return click(&Calculator::Subtract);
     case '/':
-      return click(&Calculator::BitBtn21Click);
+      return click(&Calculator::Divide);
     case '.':
-      return fractionMode ? click(&Calculator::BitBtn27Click) : KeyAction{true, {}};
+      return fractionMode ? click(&Calculator::Point) : KeyAction{true, {}};
     case '0':
       return {true, [](Rig& r) { r.calc.EnterDigit('0'); }};
     case '1':
@@ -92,9 +92,7 @@ TEST_P(KeyTable, EveryCharacter) {
     prepare(typed);
     prepare(clicked);
     const KeyAction want = ExpectedAction(code, c.radix, c.fractionMode);
-    unsigned char key = static_cast<unsigned char>(code);
-    typed.calc.FormKeyPress(key);
-    EXPECT_EQ(key, want.consumed ? 0 : code) << "consumed";
+    EXPECT_EQ(typed.calc.KeyPress(static_cast<unsigned char>(code)), want.consumed) << "consumed";
     if (want.apply) want.apply(clicked);
     EXPECT_EQ(Snapshot::Of(typed), Snapshot::Of(clicked));
   }
@@ -326,13 +324,11 @@ TEST(Copy, DisplayExactly) {
   RunScript(rig, "12.");
   Snapshot want = Snapshot::Of(rig);
   want.clipboard = " 12.";
-  unsigned char key = 3;
-  rig.calc.FormKeyPress(key);
-  EXPECT_EQ(key, 0);
+  EXPECT_TRUE(rig.calc.KeyPress(3));
   EXPECT_EQ(Snapshot::Of(rig), want);
 }
 
-// A paste of no text leaves everything but EntryStarted, which N3Click ends.
+// A paste of no text leaves everything but entryStarted, which Paste ends.
 TEST(Paste, NoTextChangesNothing) {
   for (const std::optional<std::string>& clip :
        {std::optional<std::string>(), std::optional<std::string>("")}) {
@@ -341,7 +337,7 @@ TEST(Paste, NoTextChangesNothing) {
     RunScript(rig, "2 + 1.5");
     Snapshot want = Snapshot::Of(rig);
     want.entryStarted = false;
-    rig.calc.N3Click();
+    rig.calc.Paste();
     EXPECT_EQ(Snapshot::Of(rig), want) << (clip ? "empty text" : "no text");
   }
 }

@@ -240,16 +240,17 @@ INSTANTIATE_TEST_SUITE_P(Memory, KeySequence, ::testing::ValuesIn(kMemoryCases),
 TEST(MemoryAdd, FailureKeepsMemoryExactly) {
   Rig rig;
   RunScript(rig, "r2 111111111111111 MS");
-  const PNumber before = rig.calc.Memory;
+  const PNumber before = rig.calc.state().memory;
   const int writes = rig.view.memoryIndicatorWrites;
   RunScript(rig, "M+");
-  EXPECT_TRUE(SameNumber(rig.calc.Memory, before)) << ::testing::PrintToString(rig.calc.Memory);
-  EXPECT_FALSE(rig.calc.MemoryEmpty);
+  EXPECT_TRUE(SameNumber(rig.calc.state().memory, before))
+      << ::testing::PrintToString(rig.calc.state().memory);
+  EXPECT_FALSE(rig.calc.state().memoryEmpty);
   EXPECT_EQ(rig.view.memoryIndicator, "M");
   EXPECT_EQ(rig.view.memoryIndicatorWrites, writes);
   EXPECT_EQ(rig.view.display, " 0 ");
-  EXPECT_EQ(rig.calc.Current.Text.str(), " 0 ");
-  EXPECT_EQ(rig.calc.Current.Base, 2);
+  EXPECT_EQ(rig.calc.state().current.Text.str(), " 0 ");
+  EXPECT_EQ(rig.calc.state().current.Base, 2);
 }
 
 // ClearMemory writes the indicator only when there is something to clear.
@@ -267,7 +268,7 @@ TEST(ClearMemory, WritesIndicatorOnlyWhenHeld) {
   RunScript(rig, "MC C");
   rig.calc.ClearMemory();
   EXPECT_EQ(rig.view.memoryIndicatorWrites, 2);
-  EXPECT_EQ(rig.calc.Memory.Text.str(), " 5 ") << "only the value is cleared";
+  EXPECT_EQ(rig.calc.state().memory.Text.str(), " 5 ") << "only the value is cleared";
 }
 
 // MS of a zero empties the memory and writes the indicator, held or not.
@@ -288,7 +289,7 @@ TEST(MemoryRecall, NestedBaseChange) {
   RunScript(rig, "MR");
   EXPECT_EQ(rig.view.baseIndicatorWrites, 2);
   EXPECT_EQ(rig.view.slider, 10);
-  EXPECT_EQ(rig.calc.Current.Text.str(), " 0.29");
+  EXPECT_EQ(rig.calc.state().current.Text.str(), " 0.29");
   rig.view.baseIndicatorWrites = 0;
   RunScript(rig, "MR");
   EXPECT_EQ(rig.view.baseIndicatorWrites, 1) << "the slider is already at the memory's radix";
@@ -304,7 +305,7 @@ TEST(FakeSlider, WriteOnlyStores) {
   EXPECT_EQ(rig.view.slider, 16);
   EXPECT_EQ(rig.view.display, " 12 ");
   EXPECT_EQ(rig.view.baseIndicator, "10");
-  EXPECT_TRUE(rig.calc.EntryStarted) << "no base change ran";
+  EXPECT_TRUE(rig.calc.state().entryStarted) << "no base change ran";
 }
 
 }  // namespace

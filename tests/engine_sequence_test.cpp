@@ -21,26 +21,26 @@ TEST_P(KeySequence, Run) {
 
   const Calculator& calc = rig.calc;
   EXPECT_EQ(rig.view.display, c.display);
-  EXPECT_EQ(calc.Current.Text.str(), c.text != nullptr ? c.text : c.display);
-  EXPECT_EQ(calc.Current.Value, c.value);
-  EXPECT_EQ(std::signbit(calc.Current.Value), std::signbit(c.value)) << "sign of the value";
-  EXPECT_EQ(calc.Current.FracDigits, c.count);
-  EXPECT_EQ(calc.Current.Base, c.base != 0 ? c.base : c.radix);
+  EXPECT_EQ(calc.state().current.Text.str(), c.text != nullptr ? c.text : c.display);
+  EXPECT_EQ(calc.state().current.Value, c.value);
+  EXPECT_EQ(std::signbit(calc.state().current.Value), std::signbit(c.value)) << "sign of the value";
+  EXPECT_EQ(calc.state().current.FracDigits, c.count);
+  EXPECT_EQ(calc.state().current.Base, c.base != 0 ? c.base : c.radix);
   EXPECT_EQ(rig.view.messages, std::vector<std::string>(c.messages.begin(), c.messages.end()));
   EXPECT_EQ(rig.view.memoryIndicator, c.memory);
-  EXPECT_EQ(Code(calc.PendingOp), c.pending);
-  EXPECT_EQ(Code(calc.SavedOp), c.saved);
+  EXPECT_EQ(Code(calc.state().pendingOp), c.pending);
+  EXPECT_EQ(Code(calc.state().savedOp), c.saved);
   if (c.entry) {
-    EXPECT_EQ(calc.EntryStarted, *c.entry);
+    EXPECT_EQ(calc.state().entryStarted, *c.entry);
   }
   if (c.operand) {
-    EXPECT_EQ(calc.Operand.Value, *c.operand);
+    EXPECT_EQ(calc.state().operand.Value, *c.operand);
   }
   if (c.mem) {
-    EXPECT_EQ(calc.Memory.Text.str(), c.mem->text);
-    EXPECT_EQ(calc.Memory.Value, c.mem->value);
-    EXPECT_EQ(calc.Memory.Base, c.mem->base);
-    EXPECT_EQ(calc.Memory.FracDigits, c.mem->count);
+    EXPECT_EQ(calc.state().memory.Text.str(), c.mem->text);
+    EXPECT_EQ(calc.state().memory.Value, c.mem->value);
+    EXPECT_EQ(calc.state().memory.Base, c.mem->base);
+    EXPECT_EQ(calc.state().memory.FracDigits, c.mem->count);
   }
   // Every failure resets the number and the display before it reports.
   for (const auto& shown : rig.view.shown) {

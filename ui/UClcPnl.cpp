@@ -52,38 +52,38 @@ struct KeyDesign {
 // In the order of the window's declaration.
 // clang-format off
 const KeyDesign kKeys[] = {
-    {8,  {72, 80, 33, 33},   "8",         false, "",                                   false, 3,  &Calculator::BitBtn8Click,  Heard::kValue},
-    {9,  {104, 80, 33, 33},  "9",         false, "",                                   false, 4,  &Calculator::BitBtn9Click,  Heard::kValue},
-    {4,  {40, 112, 33, 33},  "4",         false, "",                                   false, 5,  &Calculator::BitBtn4Click,  Heard::kValue},
-    {5,  {72, 112, 33, 33},  "5",         false, "",                                   false, 6,  &Calculator::BitBtn5Click,  Heard::kValue},
-    {6,  {104, 112, 33, 33}, "6",         false, "",                                   false, 7,  &Calculator::BitBtn6Click,  Heard::kValue},
-    {3,  {104, 144, 33, 33}, "3",         false, "",                                   false, 8,  &Calculator::BitBtn3Click,  Heard::kValue},
-    {2,  {72, 144, 33, 33},  "2",         false, "",                                   false, 9,  &Calculator::BitBtn2Click,  Heard::kValue},
-    {1,  {40, 144, 33, 33},  "1",         false, "",                                   false, 10, &Calculator::BitBtn1Click,  Heard::kValue},
-    {0,  {40, 176, 33, 33},  "0",         false, "",                                   false, 11, &Calculator::BitBtn0Click,  Heard::kValue},
-    {7,  {40, 80, 33, 33},   "7",         false, "",                                   false, 12, &Calculator::BitBtn7Click,  Heard::kValue},
-    {11, {32, 216, 33, 33},  "B",         false, "B=11",                               true,  13, &Calculator::BitBtn11Click, Heard::kValue},
-    {12, {64, 216, 33, 33},  "C",         false, "C=12",                               true,  14, &Calculator::BitBtn12Click, Heard::kValue},
-    {13, {96, 216, 33, 33},  "D",         false, "D=13",                               true,  15, &Calculator::BitBtn13Click, Heard::kValue},
-    {10, {0, 216, 33, 33},   "A",         false, "A=10",                               true,  16, &Calculator::BitBtn10Click, Heard::kValue},
-    {22, {0, 176, 33, 33},   "М+",        true,  "Просуммировать со значением памяти", false, 17, &Calculator::BitBtn22Click, Heard::kMemoryAdd},
-    {16, {0, 144, 33, 33},   "MS",        true,  "Установить значение памяти",         false, 18, &Calculator::BitBtn16Click, Heard::kMemoryStore},
-    {17, {0, 112, 33, 33},   "MR",        true,  "Читать память",                      false, 19, &Calculator::BitBtn17Click, Heard::kMemoryRecall},
-    {18, {0, 80, 33, 33},    "MC",        true,  "Очистить память",                    false, 20, &Calculator::BitBtn18Click, Heard::kMemoryClear},
-    {19, {136, 144, 33, 33}, "---",       true,  "",                                   false, 21, &Calculator::BitBtn19Click, Heard::kValue},
-    {20, {136, 112, 33, 33}, "*",         true,  "",                                   false, 22, &Calculator::BitBtn20Click, Heard::kValue},
-    {21, {136, 80, 33, 33},  "/",         true,  "",                                   false, 23, &Calculator::BitBtn21Click, Heard::kValue},
-    {14, {128, 216, 33, 33}, "E",         false, "E=14",                               true,  24, &Calculator::BitBtn14Click, Heard::kValue},
-    {15, {160, 216, 33, 33}, "F",         false, "F=15",                               true,  25, &Calculator::BitBtn15Click, Heard::kValue},
-    {24, {72, 176, 33, 33},  "+/-",       false, "Знак числа",                         false, 26, &Calculator::BitBtn24Click, Heard::kValue},
-    {25, {168, 144, 25, 65}, "=",         true,  "",                                   false, 2,  &Calculator::BitBtn25Click, Heard::kValue},
-    {26, {136, 176, 33, 33}, "+",         true,  "",                                   false, 27, &Calculator::BitBtn26Click, Heard::kValue},
-    {27, {104, 176, 33, 33}, ".",         false, "",                                   false, 28, &Calculator::BitBtn27Click, Heard::kValue},
-    {28, {88, 40, 49, 33},   "CE",        true,  "Заменить отобажаемое число нулевым значением", true, 29, &Calculator::BitBtn28Click, Heard::kValue},
-    {29, {144, 40, 49, 33},  "C",         true,  "Очистить",                           false, 30, &Calculator::BitBtn29Click, Heard::kValue},
-    {30, {168, 80, 25, 33},  "Sqr",       false, "Квадрат числа",                      false, 31, &Calculator::BitBtn30Click, Heard::kValue},
-    {31, {168, 112, 25, 33}, "1/x",       false, "",                                   false, 32, &Calculator::BitBtn31Click, Heard::kValue},
-    {32, {0, 40, 81, 33},    "BackSpace", true,  "Удалисть последний символ",          false, 33, &Calculator::BitBtn32Click, Heard::kValue},
+    {8,  {72, 80, 33, 33},   "8",         false, "",                                   false, 3,  &Calculator::DigitKey<8>,  Heard::kValue},
+    {9,  {104, 80, 33, 33},  "9",         false, "",                                   false, 4,  &Calculator::DigitKey<9>,  Heard::kValue},
+    {4,  {40, 112, 33, 33},  "4",         false, "",                                   false, 5,  &Calculator::DigitKey<4>,  Heard::kValue},
+    {5,  {72, 112, 33, 33},  "5",         false, "",                                   false, 6,  &Calculator::DigitKey<5>,  Heard::kValue},
+    {6,  {104, 112, 33, 33}, "6",         false, "",                                   false, 7,  &Calculator::DigitKey<6>,  Heard::kValue},
+    {3,  {104, 144, 33, 33}, "3",         false, "",                                   false, 8,  &Calculator::DigitKey<3>,  Heard::kValue},
+    {2,  {72, 144, 33, 33},  "2",         false, "",                                   false, 9,  &Calculator::DigitKey<2>,  Heard::kValue},
+    {1,  {40, 144, 33, 33},  "1",         false, "",                                   false, 10, &Calculator::DigitKey<1>,  Heard::kValue},
+    {0,  {40, 176, 33, 33},  "0",         false, "",                                   false, 11, &Calculator::DigitKey<0>,  Heard::kValue},
+    {7,  {40, 80, 33, 33},   "7",         false, "",                                   false, 12, &Calculator::DigitKey<7>,  Heard::kValue},
+    {11, {32, 216, 33, 33},  "B",         false, "B=11",                               true,  13, &Calculator::DigitKey<11>, Heard::kValue},
+    {12, {64, 216, 33, 33},  "C",         false, "C=12",                               true,  14, &Calculator::DigitKey<12>, Heard::kValue},
+    {13, {96, 216, 33, 33},  "D",         false, "D=13",                               true,  15, &Calculator::DigitKey<13>, Heard::kValue},
+    {10, {0, 216, 33, 33},   "A",         false, "A=10",                               true,  16, &Calculator::DigitKey<10>, Heard::kValue},
+    {22, {0, 176, 33, 33},   "М+",        true,  "Просуммировать со значением памяти", false, 17, &Calculator::MemoryAdd,    Heard::kMemoryAdd},
+    {16, {0, 144, 33, 33},   "MS",        true,  "Установить значение памяти",         false, 18, &Calculator::MemoryStore,  Heard::kMemoryStore},
+    {17, {0, 112, 33, 33},   "MR",        true,  "Читать память",                      false, 19, &Calculator::MemoryRecall, Heard::kMemoryRecall},
+    {18, {0, 80, 33, 33},    "MC",        true,  "Очистить память",                    false, 20, &Calculator::MemoryClear,  Heard::kMemoryClear},
+    {19, {136, 144, 33, 33}, "---",       true,  "",                                   false, 21, &Calculator::Subtract,     Heard::kValue},
+    {20, {136, 112, 33, 33}, "*",         true,  "",                                   false, 22, &Calculator::Multiply,     Heard::kValue},
+    {21, {136, 80, 33, 33},  "/",         true,  "",                                   false, 23, &Calculator::Divide,       Heard::kValue},
+    {14, {128, 216, 33, 33}, "E",         false, "E=14",                               true,  24, &Calculator::DigitKey<14>, Heard::kValue},
+    {15, {160, 216, 33, 33}, "F",         false, "F=15",                               true,  25, &Calculator::DigitKey<15>, Heard::kValue},
+    {24, {72, 176, 33, 33},  "+/-",       false, "Знак числа",                         false, 26, &Calculator::ToggleSign,   Heard::kValue},
+    {25, {168, 144, 25, 65}, "=",         true,  "",                                   false, 2,  &Calculator::Equals,       Heard::kValue},
+    {26, {136, 176, 33, 33}, "+",         true,  "",                                   false, 27, &Calculator::Add,          Heard::kValue},
+    {27, {104, 176, 33, 33}, ".",         false, "",                                   false, 28, &Calculator::Point,        Heard::kValue},
+    {28, {88, 40, 49, 33},   "CE",        true,  "Заменить отобажаемое число нулевым значением", true, 29, &Calculator::ClearEntry,   Heard::kValue},
+    {29, {144, 40, 49, 33},  "C",         true,  "Очистить",                           false, 30, &Calculator::ClearAll,     Heard::kValue},
+    {30, {168, 80, 25, 33},  "Sqr",       false, "Квадрат числа",                      false, 31, &Calculator::Square,       Heard::kValue},
+    {31, {168, 112, 25, 33}, "1/x",       false, "",                                   false, 32, &Calculator::Reciprocal,   Heard::kValue},
+    {32, {0, 40, 81, 33},    "BackSpace", true,  "Удалисть последний символ",          false, 33, &Calculator::Backspace,    Heard::kValue},
 };
 // clang-format on
 constexpr int kSliderTab = 34;
@@ -228,7 +228,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   layout()->setSizeConstraint(QLayout::SetFixedSize);  // a fixed single frame
   move(design::kWindowPosition);
   BitBtn[25]->setFocus();  // the first tab stop, "="
-  Run([this] { calculator_.FormCreate(); });
+  Run([this] { calculator_.Start(); });
   // From here on a screen reader is told what each event changed.
   readout_ = new Readout(StaticText1, [this] { return Now(); });
   StaticText1->SetAccessibleChild(readout_->StatusBarId());
@@ -236,9 +236,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
 Scene TForm1::Now() const {
   const std::string_view memory =
-      TStaticText::ShownPart(calculator_.Memory.Text, StaticText1->Alignment());
-  return {StaticText1->ShownText(), Utf8(StaticText3->Caption()).toInt(), calculator_.MemoryEmpty,
-          Utf8(memory), calculator_.Memory.Base};
+      TStaticText::ShownPart(calculator_.state().memory.Text, StaticText1->Alignment());
+  return {StaticText1->ShownText(), Utf8(StaticText3->Caption()).toInt(),
+          calculator_.state().memoryEmpty, Utf8(memory), calculator_.state().memory.Base};
 }
 
 TForm1::~TForm1() = default;
@@ -306,7 +306,7 @@ void TForm1::BuildControls() {
   // Every movement report of the user, also one that repeats the position (an
   // arrow at an end stop); the engine's writes go through SetSliderPosition.
   connect(TrackBar1, &QSlider::actionTriggered, this,
-          [this] { Run([this] { calculator_.TrackBar1Change(); }); });
+          [this] { Run([this] { calculator_.RadixChanged(); }); });
 
   Label1 = new QLabel(QStringLiteral("Основание"), client);
   Label1->setObjectName(QStringLiteral("Label1"));
@@ -391,10 +391,10 @@ void TForm1::BuildMenu() {
     connect(item, &QAction::triggered, this,
             [this, click] { Run([&] { (calculator_.*click)(); }); });
   };
-  wire(N2, &Calculator::N2Click);
-  wire(N3, &Calculator::N3Click);
-  wire(N7, &Calculator::N7Click);
-  wire(N8, &Calculator::N8Click);
+  wire(N2, &Calculator::Copy);
+  wire(N3, &Calculator::Paste);
+  wire(N7, &Calculator::IntegerMode);
+  wire(N8, &Calculator::FractionMode);
   connect(N6, &QAction::triggered, this, &TForm1::N6Click);
 }
 
@@ -417,9 +417,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
 // ---- Keyboard -------------------------------------------
 
 bool TForm1::KeyPress(unsigned char code) {
-  unsigned char key = code;
-  const bool completed = Run([&] { calculator_.FormKeyPress(key); });
-  return !completed || key == 0;  // a failed handler takes the character too
+  bool consumed = false;
+  const bool completed = Run([&] { consumed = calculator_.KeyPress(code); });
+  // A failed handler takes the character too; NUL (Ctrl+Space, Ctrl+@) does
+  // nothing, and is not passed on either.
+  return !completed || consumed || code == 0;
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

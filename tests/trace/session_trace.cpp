@@ -206,33 +206,21 @@ class RecordingView : public pcalc::View {
 
 // ---- engine interface ------------------------------------------------------
 
-struct EngineState {
-  pcalc::PNumber current, operand, memory;
-  bool entryStarted, memoryEmpty;
-  Op pendingOp, savedOp;
-};
+using EngineState = Calculator::State;
 
 EngineState StateOf(const Calculator& c) {
-  return {c.Current, c.Operand, c.Memory, c.EntryStarted, c.MemoryEmpty, c.PendingOp, c.SavedOp};
+  return c.state();
 }
 
 void Start(Calculator& c) {
-  c.FormCreate();
+  c.Start();
 }
 void RadixChanged(Calculator& c) {
-  c.TrackBar1Change();
+  c.RadixChanged();
 }
 
 void ClickDigit(Calculator& c, int digit) {
-  using Click = void (Calculator::*)();
-  static constexpr Click kDigits[16] = {
-      &Calculator::BitBtn0Click,  &Calculator::BitBtn1Click,  &Calculator::BitBtn2Click,
-      &Calculator::BitBtn3Click,  &Calculator::BitBtn4Click,  &Calculator::BitBtn5Click,
-      &Calculator::BitBtn6Click,  &Calculator::BitBtn7Click,  &Calculator::BitBtn8Click,
-      &Calculator::BitBtn9Click,  &Calculator::BitBtn10Click, &Calculator::BitBtn11Click,
-      &Calculator::BitBtn12Click, &Calculator::BitBtn13Click, &Calculator::BitBtn14Click,
-      &Calculator::BitBtn15Click};
-  (c.*kDigits[digit])();
+  c.Digit(static_cast<unsigned>(digit));
 }
 
 // The other keys and menu commands, by the name printed for them.
@@ -241,42 +229,40 @@ struct Command {
   void (*run)(Calculator&);
 };
 constexpr Command kCommands[] = {
-    {"Equals", [](Calculator& c) { c.BitBtn25Click(); }},
-    {"Add", [](Calculator& c) { c.BitBtn26Click(); }},
-    {"Subtract", [](Calculator& c) { c.BitBtn19Click(); }},
-    {"Multiply", [](Calculator& c) { c.BitBtn20Click(); }},
-    {"Divide", [](Calculator& c) { c.BitBtn21Click(); }},
-    {"Square", [](Calculator& c) { c.BitBtn30Click(); }},
-    {"Reciprocal", [](Calculator& c) { c.BitBtn31Click(); }},
-    {"Point", [](Calculator& c) { c.BitBtn27Click(); }},
-    {"Backspace", [](Calculator& c) { c.BitBtn32Click(); }},
-    {"ClearEntry", [](Calculator& c) { c.BitBtn28Click(); }},
-    {"ClearAll", [](Calculator& c) { c.BitBtn29Click(); }},
-    {"ToggleSign", [](Calculator& c) { c.BitBtn24Click(); }},
-    {"MemoryClear", [](Calculator& c) { c.BitBtn18Click(); }},
-    {"MemoryRecall", [](Calculator& c) { c.BitBtn17Click(); }},
-    {"MemoryStore", [](Calculator& c) { c.BitBtn16Click(); }},
-    {"MemoryAdd", [](Calculator& c) { c.BitBtn22Click(); }},
-    {"IntegerMode", [](Calculator& c) { c.N7Click(); }},
-    {"FractionMode", [](Calculator& c) { c.N8Click(); }},
-    {"Copy", [](Calculator& c) { c.N2Click(); }},
-    {"Paste", [](Calculator& c) { c.N3Click(); }},
+    {"Equals", [](Calculator& c) { c.Equals(); }},
+    {"Add", [](Calculator& c) { c.Add(); }},
+    {"Subtract", [](Calculator& c) { c.Subtract(); }},
+    {"Multiply", [](Calculator& c) { c.Multiply(); }},
+    {"Divide", [](Calculator& c) { c.Divide(); }},
+    {"Square", [](Calculator& c) { c.Square(); }},
+    {"Reciprocal", [](Calculator& c) { c.Reciprocal(); }},
+    {"Point", [](Calculator& c) { c.Point(); }},
+    {"Backspace", [](Calculator& c) { c.Backspace(); }},
+    {"ClearEntry", [](Calculator& c) { c.ClearEntry(); }},
+    {"ClearAll", [](Calculator& c) { c.ClearAll(); }},
+    {"ToggleSign", [](Calculator& c) { c.ToggleSign(); }},
+    {"MemoryClear", [](Calculator& c) { c.MemoryClear(); }},
+    {"MemoryRecall", [](Calculator& c) { c.MemoryRecall(); }},
+    {"MemoryStore", [](Calculator& c) { c.MemoryStore(); }},
+    {"MemoryAdd", [](Calculator& c) { c.MemoryAdd(); }},
+    {"IntegerMode", [](Calculator& c) { c.IntegerMode(); }},
+    {"FractionMode", [](Calculator& c) { c.FractionMode(); }},
+    {"Copy", [](Calculator& c) { c.Copy(); }},
+    {"Paste", [](Calculator& c) { c.Paste(); }},
 };
 
 bool KeyPress(Calculator& c, unsigned char code) {
-  unsigned char key = code;
-  c.FormKeyPress(key);
-  return key == 0 && code != 0;
+  return c.KeyPress(code);
 }
 
 void EnterDigit(Calculator& c, char key) {
   c.EnterDigit(key);
 }
 std::string EditEntry(Calculator& c, char key, std::string_view text) {
-  return c.EditText(key, text);
+  return c.EditEntry(key, text);
 }
 std::string ToggleEntrySign(Calculator& c, std::string_view text) {
-  return c.ToggleSign(text);
+  return c.ToggleEntrySign(text);
 }
 std::string ValueToText(Calculator& c, const pcalc::PNumber& n, std::uint8_t& count) {
   return c.ValueToText(n, count);

@@ -131,11 +131,11 @@ class MainWindowTest : public QObject {
     QCOMPARE(Item(*form, "N6")->shortcut(), QKeySequence(Qt::Key_F1));
     QCOMPARE(FocusName(*form), QStringLiteral("BitBtn25"));
     // Building the window ran no slider change (it would finish the entry).
-    QVERIFY(form->Engine().EntryStarted);
+    QVERIFY(form->Engine().state().entryStarted);
     // Enter presses "=", which changes nothing.
     Press(*form, Qt::Key_Return);
     QCOMPARE(Shown(*form), QStringLiteral(" 0 "));
-    QVERIFY(form->Engine().PendingOp == pcalc::Op::kNone);
+    QVERIFY(form->Engine().state().pendingOp == pcalc::Op::kNone);
   }
 
   void menu() {
@@ -345,7 +345,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(Shown(*form), QStringLiteral(" 15 "));
     ClickKeys(*form, {31, 25});  // 1/x =
     QCOMPARE(Shown(*form), QStringLiteral(" 0 "));
-    QVERIFY(qFuzzyCompare(form->Engine().Current.Value, 1.0 / 15));
+    QVERIFY(qFuzzyCompare(form->Engine().state().current.Value, 1.0 / 15));
     ClickKeys(*form, {18});  // MC
     QCOMPARE(Caption(*form, "StaticText2"), QString());
     ClickKeys(*form, {9, 29});  // 9 C
@@ -448,11 +448,11 @@ class MainWindowTest : public QObject {
     QCOMPARE(Shown(*form), QStringLiteral(" F "));
     Press(*form, Qt::Key_Right);  // at the end stop
     QCOMPARE(slider->value(), 16);
-    QVERIFY(!form->Engine().EntryStarted);
+    QVERIFY(!form->Engine().state().entryStarted);
     Type(*form, "1");
     QCOMPARE(Shown(*form), QStringLiteral(" 1 "));
     Press(*form, Qt::Key_End);  // repeats 16 as well
-    QVERIFY(!form->Engine().EntryStarted);
+    QVERIFY(!form->Engine().state().entryStarted);
     Press(*form, Qt::Key_Home);
     QCOMPARE(slider->value(), 2);
     QCOMPARE(Caption(*form, "StaticText3"), QStringLiteral("2"));
@@ -461,7 +461,7 @@ class MainWindowTest : public QObject {
     Type(*form, "1");
     Press(*form, Qt::Key_Left);  // at the other end stop
     QCOMPARE(slider->value(), 2);
-    QVERIFY(!form->Engine().EntryStarted);
+    QVERIFY(!form->Engine().state().entryStarted);
     // As on the designed track bar, Down and Page Down raise the position,
     // Up and Page Up lower it, one step each.
     Press(*form, Qt::Key_Down);
@@ -485,11 +485,11 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(groove.right() - 2, groove.center().y()));
     QCOMPARE(slider->value(), 11);
     QCOMPARE(Caption(*form, "StaticText3"), QStringLiteral("11"));
-    QVERIFY(!form->Engine().EntryStarted);
+    QVERIFY(!form->Engine().state().entryStarted);
     QCOMPARE(Shown(*form), QStringLiteral(" 9 "));
     // A drag of the handle to the right end: each step reports its position.
     Type(*form, "91");
-    QVERIFY(form->Engine().EntryStarted);
+    QVERIFY(form->Engine().state().entryStarted);
     const QPoint start = SliderPart(*slider, QStyle::SC_SliderHandle).center();
     QTest::mousePress(slider, Qt::LeftButton, {}, start);
     for (int x = start.x(); x <= slider->width(); x += 4) {
@@ -516,7 +516,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(slider->value(), 2);
     Type(*form, "1");
     QTest::qWait(300);  // a paging slider would run TrackBar1Change every 50 ms
-    QVERIFY(form->Engine().EntryStarted);
+    QVERIFY(form->Engine().state().entryStarted);
     QCOMPARE(Shown(*form), QStringLiteral(" 1 "));
     QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(groove.left() + 1, groove.center().y()));
   }
@@ -652,19 +652,19 @@ class MainWindowTest : public QObject {
     Type(*form, "0.5");
     Press(*form, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(clipboard->text(), QStringLiteral(" 0.5"));
-    QVERIFY(!form->Engine().EntryStarted);  // the next digit starts a new number
+    QVERIFY(!form->Engine().state().entryStarted);  // the next digit starts a new number
     Type(*form, "3");
     QCOMPARE(Shown(*form), QStringLiteral(" 3 "));
     Press(*form, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(Shown(*form), QStringLiteral(" 0.5"));
-    QCOMPARE(form->Engine().Current.FracDigits, 1);
-    QCOMPARE(form->Engine().Current.Value, 0.5);
-    QVERIFY(!form->Engine().EntryStarted);
+    QCOMPARE(form->Engine().state().current.FracDigits, 1);
+    QCOMPARE(form->Engine().state().current.Value, 0.5);
+    QVERIFY(!form->Engine().state().entryStarted);
 
     clipboard->setText(QStringLiteral(" 1234567890123456789"));  // 20 characters
     ChooseMenuItem(*form, "N1", "N3");
     QCOMPARE(Shown(*form), QStringLiteral(" 1234567890123456789"));
-    QCOMPARE(form->Engine().Current.Text.str(), std::string(" 1234567890123456"));
+    QCOMPARE(form->Engine().state().current.Text.str(), std::string(" 1234567890123456"));
     QCOMPARE(Static(*form, "StaticText1")->ShownText(), QStringLiteral(" 1234567890123456789"));
 
     const QString text = QStringLiteral(" ½ → π ");
@@ -680,10 +680,10 @@ class MainWindowTest : public QObject {
 
     clipboard->clear();
     Type(*form, "7");
-    QVERIFY(form->Engine().EntryStarted);
+    QVERIFY(form->Engine().state().entryStarted);
     Press(*form, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(Shown(*form), QStringLiteral(" 7 "));
-    QVERIFY(!form->Engine().EntryStarted);
+    QVERIFY(!form->Engine().state().entryStarted);
   }
 
   // A mebibyte pasted: kept whole for reading back, a bounded tail painted.
