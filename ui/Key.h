@@ -1,6 +1,6 @@
-// A key of the calculator: a push button whose accessible description is
-// only what it is given, never its tool tip. Most hints repeat what the
-// key's spoken name already says, and a screen reader would say it twice.
+// A key of the calculator: a push button of a class of its own, so that
+// assistive tools get its accessible description only where one is given,
+// never its tool tip (ui/Accessibility.cpp).
 #pragma once
 
 #include <QPushButton>

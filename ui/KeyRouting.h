@@ -16,7 +16,7 @@ struct KeyRoute {
   enum class Action {
     kPass,          // not ours: the focused control, or nobody, gets the key
     kPressFocused,  // click the push button that has the focus
-    kType,          // offer `character` to FormKeyPress; passed on unless consumed
+    kType,          // offer `character` to the engine's key press; passed on unless consumed
     kStepSlider,    // run `step` on the slider, as its own keys would
     kMoveFocus,     // to the next (`forward`) or previous control in the tab order
   };

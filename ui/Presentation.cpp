@@ -16,32 +16,6 @@ namespace pcalc::ui {
 
 namespace {
 
-struct SpokenName {
-  int number;
-  const char* name;  // UTF-8
-};
-
-// The spoken names where the caption is a symbol or an abbreviation, or is
-// shared ("C" is both the clear key and the digit twelve).
-constexpr SpokenName kSpokenNames[] = {
-    {16, "Установить значение памяти"},
-    {17, "Читать память"},
-    {18, "Очистить память"},
-    {19, "Вычесть"},
-    {20, "Умножить"},
-    {21, "Разделить"},
-    {22, "Просуммировать со значением памяти"},
-    {24, "Знак числа"},
-    {25, "Равно"},
-    {26, "Сложить"},
-    {27, "Точка"},
-    {28, "Сбросить число"},
-    {29, "Очистить"},
-    {30, "Квадрат числа"},
-    {31, "Обратное число"},
-    {32, "Удалить последний символ"},
-};
-
 double Channel(double c) {
   return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
@@ -106,12 +80,6 @@ double InkCoverage(const QPushButton& key, QPalette palette) {
 }
 
 }  // namespace
-
-QString SpokenKeyName(int number, const QString& caption) {
-  for (const SpokenName& s : kSpokenNames)
-    if (s.number == number) return QString::fromUtf8(s.name);
-  return caption;
-}
 
 double ContrastRatio(const QColor& a, const QColor& b) {
   const double la = Luminance(a);

@@ -1,6 +1,6 @@
-// How the calculator presents itself beyond its design: the names a screen
-// reader speaks for the keys, a red that stays legible on a dark key face, and
-// the program's identity on the desktop (its icon and application id).
+// How the calculator presents itself beyond its design: a red that stays
+// legible on a dark key face, and the program's identity on the desktop (its
+// icon and application id).
 #pragma once
 
 #include <QColor>
@@ -13,10 +13,6 @@ class QPushButton;
 QT_END_NAMESPACE
 
 namespace pcalc::ui {
-
-// The accessible name of the key BitBtn<number> captioned `caption`: the
-// digit keys are read by their captions, the others by what they do.
-QString SpokenKeyName(int number, const QString& caption);
 
 // The contrast ratio of two colours as WCAG defines it (1 to 21).
 double ContrastRatio(const QColor& a, const QColor& b);

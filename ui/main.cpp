@@ -4,14 +4,14 @@
 #include <QApplication>
 
 #include "ui/HeapPolicy.h"
+#include "ui/MainWindow.h"
 #include "ui/Presentation.h"
-#include "ui/UClcPnl.h"
 
 int main(int argc, char* argv[]) {
   pcalc::ui::UseOneHeap();
   QApplication application(argc, argv);
   pcalc::ui::SetApplicationIdentity();
-  pcalc::ui::TForm1 form1;
-  form1.show();
+  pcalc::ui::MainWindow window;
+  window.show();
   return QApplication::exec();
 }

@@ -13,14 +13,14 @@
 #include <functional>
 #include <memory>
 
-#include "ui/StaticText.h"
-#include "ui/UClcPnl.h"
+#include "ui/MainWindow.h"
+#include "ui/StaticField.h"
 
 namespace pcalc::ui::testing {
 
 // A main window as the program shows it, active, with the focus on "=".
-inline std::unique_ptr<TForm1> OpenForm() {
-  auto form = std::make_unique<TForm1>();
+inline std::unique_ptr<MainWindow> OpenForm() {
+  auto form = std::make_unique<MainWindow>();
   form->show();
   form->activateWindow();
   if (!QTest::qWaitForWindowActive(form.get())) qWarning("the main window did not become active");
@@ -31,8 +31,8 @@ inline QPushButton* Key(const QWidget& form, int number) {
   return form.findChild<QPushButton*>(QStringLiteral("BitBtn%1").arg(number));
 }
 
-inline TStaticText* Static(const QWidget& form, const char* name) {
-  return form.findChild<TStaticText*>(QLatin1String(name));
+inline StaticField* Static(const QWidget& form, const char* name) {
+  return form.findChild<StaticField*>(QLatin1String(name));
 }
 
 // Mouse clicks on the keys, by number, in order.

@@ -6,10 +6,10 @@
 #include <QTest>
 
 #include "WindowTesting.h"
-#include "ui/About.h"
+#include "ui/AboutWindow.h"
 
-using pcalc::ui::TForm1;
-using pcalc::ui::TForm2;
+using pcalc::ui::AboutWindow;
+using pcalc::ui::MainWindow;
 using namespace pcalc::ui::testing;
 
 namespace {
@@ -42,7 +42,7 @@ const QStringList kLines = {
 };
 
 // F1 in whatever window is active; returns the about window it opened.
-TForm2* PressF1(TForm1& form) {
+AboutWindow* PressF1(MainWindow& form) {
   if (QApplication::activeWindow() == nullptr) {
     // The offscreen platform activates nothing when a window closes; a window
     // manager would activate another window of the program.
@@ -51,9 +51,9 @@ TForm2* PressF1(TForm1& form) {
       qWarning("the main window did not become active again");
   }
   QWidget* active = QApplication::activeWindow();
-  TForm2* before = form.Form2();
+  AboutWindow* before = form.NewestAboutWindow();
   Press(*active, Qt::Key_F1);
-  TForm2* opened = form.Form2();
+  AboutWindow* opened = form.NewestAboutWindow();
   if (opened == nullptr || opened == before) return nullptr;
   // qWaitForWindowActive would not wait: a window transient for the active
   // one counts as active to it.
@@ -72,7 +72,7 @@ class AboutWindowTest : public QObject {
 
   void opensWithItsDesign() {
     auto form = OpenForm();
-    TForm2* about = PressF1(*form);
+    AboutWindow* about = PressF1(*form);
     QVERIFY(about != nullptr);
     QCOMPARE(about->windowTitle(), QStringLiteral("О программе"));
     QVERIFY(about->isWindow());
@@ -80,21 +80,21 @@ class AboutWindowTest : public QObject {
     QVERIFY(about->testAttribute(Qt::WA_DeleteOnClose));
     QCOMPARE(about->frameGeometry().topLeft(), QPoint(192, 122));
     QCOMPARE(about->frameGeometry().size(), QSize(413, 414));  // no frame offscreen
-    QCOMPARE(about->Memo1->geometry(), QRect(0, 0, 393, 329));
-    QCOMPARE(about->Button1->geometry(), QRect(160, 344, 75, 25));
-    QCOMPARE(about->Button1->text(), QStringLiteral("OK;)"));
-    QVERIFY(!about->Button1->isDefault());
-    QVERIFY(!about->Button1->autoDefault());
-    QCOMPARE(about->Memo1->font().pixelSize(), 11);
-    QVERIFY(!about->Memo1->isReadOnly());
-    QCOMPARE(about->Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    QCOMPARE(about->Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(about->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(about->Memo1->document()->blockCount(), 24);
-    QCOMPARE(about->Memo1->toPlainText().split(QLatin1Char('\n')), kLines);
-    QCOMPARE(QApplication::focusWidget(), about->Memo1);
+    QCOMPARE(about->Memo()->geometry(), QRect(0, 0, 393, 329));
+    QCOMPARE(about->OkButton()->geometry(), QRect(160, 344, 75, 25));
+    QCOMPARE(about->OkButton()->text(), QStringLiteral("OK;)"));
+    QVERIFY(!about->OkButton()->isDefault());
+    QVERIFY(!about->OkButton()->autoDefault());
+    QCOMPARE(about->Memo()->font().pixelSize(), 11);
+    QVERIFY(!about->Memo()->isReadOnly());
+    QCOMPARE(about->Memo()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(about->Memo()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(about->Memo()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(about->Memo()->document()->blockCount(), 24);
+    QCOMPARE(about->Memo()->toPlainText().split(QLatin1Char('\n')), kLines);
+    QCOMPARE(QApplication::focusWidget(), about->Memo());
     Press(*about, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), about->Button1);
+    QCOMPARE(QApplication::focusWidget(), about->OkButton());
     // The calculator is untouched and still usable (modeless).
     QCOMPARE(form->DisplayText(), std::string(" 0 "));
     ClickKeys(*form, {4});
@@ -103,18 +103,18 @@ class AboutWindowTest : public QObject {
 
   void typingGoesToTheMemo() {
     auto form = OpenForm();
-    TForm2* about = PressF1(*form);
+    AboutWindow* about = PressF1(*form);
     QVERIFY(about != nullptr);
-    about->Memo1->moveCursor(QTextCursor::Start);
-    QTest::keyClicks(about->Memo1, QStringLiteral("12+3"));
-    QTest::keyClick(about->Memo1, Qt::Key_Return);
-    QTest::keyClick(about->Memo1, Qt::Key_Escape);
-    QVERIFY(about->Memo1->toPlainText().startsWith(QStringLiteral("12+3\nКурсовая")));
+    about->Memo()->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(about->Memo(), QStringLiteral("12+3"));
+    QTest::keyClick(about->Memo(), Qt::Key_Return);
+    QTest::keyClick(about->Memo(), Qt::Key_Escape);
+    QVERIFY(about->Memo()->toPlainText().startsWith(QStringLiteral("12+3\nКурсовая")));
     QCOMPARE(form->DisplayText(), std::string(" 0 "));
     // The edit lives only in that window: the next one has the text as designed.
-    TForm2* next = PressF1(*form);
+    AboutWindow* next = PressF1(*form);
     QVERIFY(next != nullptr);
-    QCOMPARE(next->Memo1->toPlainText().split(QLatin1Char('\n')), kLines);
+    QCOMPARE(next->Memo()->toPlainText().split(QLatin1Char('\n')), kLines);
   }
 
   // Ctrl+C, Ctrl+V and F1 belong to the calculator even while the memo of an
@@ -122,42 +122,42 @@ class AboutWindowTest : public QObject {
   void shortcutsWhileAboutIsActive() {
     auto form = OpenForm();
     Type(*form, "42");
-    TForm2* about = PressF1(*form);
+    AboutWindow* about = PressF1(*form);
     QVERIFY(about != nullptr);
-    QCOMPARE(QApplication::focusWidget(), about->Memo1);
-    about->Memo1->selectAll();
-    QTest::keyClick(about->Memo1, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), about->Memo());
+    about->Memo()->selectAll();
+    QTest::keyClick(about->Memo(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral(" 42 "));
     QGuiApplication::clipboard()->setText(QStringLiteral(" 17 "));
-    QTest::keyClick(about->Memo1, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(about->Memo(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(form->DisplayText(), std::string(" 17 "));
-    QCOMPARE(about->Memo1->toPlainText().split(QLatin1Char('\n')), kLines);
-    TForm2* second = PressF1(*form);
+    QCOMPARE(about->Memo()->toPlainText().split(QLatin1Char('\n')), kLines);
+    AboutWindow* second = PressF1(*form);
     QVERIFY(second != nullptr);
     QVERIFY(second != about);
   }
 
   void twoAboutWindows() {
     auto form = OpenForm();
-    QPointer<TForm2> first = PressF1(*form);
-    QPointer<TForm2> second = PressF1(*form);
+    QPointer<AboutWindow> first = PressF1(*form);
+    QPointer<AboutWindow> second = PressF1(*form);
     QVERIFY(first && second && first != second);
-    QCOMPARE(form->Form2(), second.data());
+    QCOMPARE(form->NewestAboutWindow(), second.data());
     QCOMPARE(first->frameGeometry(), second->frameGeometry());
     QCOMPARE(QApplication::activeWindow(), second.data());  // the newer on top
-    QTest::mouseClick(first->Button1, Qt::LeftButton);
+    QTest::mouseClick(first->OkButton(), Qt::LeftButton);
     QTRY_VERIFY(first.isNull());  // closed and freed
     QVERIFY(second && second->isVisible());
     Type(*form, "5");
     QCOMPARE(form->DisplayText(), std::string(" 5 "));
-    second->Button1->setFocus();
-    QTest::keyClick(second->Button1, Qt::Key_Return);  // Enter presses the focused button
+    second->OkButton()->setFocus();
+    QTest::keyClick(second->OkButton(), Qt::Key_Return);  // Enter presses the focused button
     QTRY_VERIFY(second.isNull());
-    QCOMPARE(form->Form2(), nullptr);
+    QCOMPARE(form->NewestAboutWindow(), nullptr);
     QVERIFY(form->isVisible());
     QCOMPARE(form->DisplayText(), std::string(" 5 "));
     // The title bar's close button closes only that window too.
-    QPointer<TForm2> third = PressF1(*form);
+    QPointer<AboutWindow> third = PressF1(*form);
     QVERIFY(third);
     third->close();
     QTRY_VERIFY(third.isNull());
@@ -168,7 +168,7 @@ class AboutWindowTest : public QObject {
   // or not; they go with the main window.
   void closingTheMainWindowEndsTheProgram() {
     auto form = OpenForm();
-    QPointer<TForm2> about = PressF1(*form);
+    QPointer<AboutWindow> about = PressF1(*form);
     QVERIFY(about);
     bool quitting = false;
     const QMetaObject::Connection watch =

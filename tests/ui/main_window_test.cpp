@@ -1,5 +1,5 @@
 // The main window driven as a user drives it: key and mouse events on the real
-// TForm1 under the offscreen platform.
+// MainWindow under the offscreen platform.
 #include <QAccessible>
 #include <QAction>
 #include <QClipboard>
@@ -16,24 +16,24 @@
 
 #include "WindowTesting.h"
 
-using pcalc::ui::TForm1;
+using pcalc::ui::MainWindow;
 using namespace pcalc::ui::testing;
 
 namespace {
 
-QString Shown(const TForm1& form) {
+QString Shown(const MainWindow& form) {
   return QString::fromStdString(form.DisplayText());
 }
 
-QString Caption(const TForm1& form, const char* name) {
+QString Caption(const MainWindow& form, const char* name) {
   return QString::fromStdString(Static(form, name)->Caption());
 }
 
-QAction* Item(const TForm1& form, const char* name) {
+QAction* Item(const MainWindow& form, const char* name) {
   return form.findChild<QAction*>(QLatin1String(name));
 }
 
-QSlider* Slider(const TForm1& form) {
+QSlider* Slider(const MainWindow& form) {
   return form.findChild<QSlider*>("TrackBar1");
 }
 
@@ -56,7 +56,7 @@ QRect SliderPart(const QSlider& slider, QStyle::SubControl part) {
 
 // What a user sees change: the display, the indicators, the slider and
 // which keys can be pressed.
-QStringList Looks(const TForm1& form) {
+QStringList Looks(const MainWindow& form) {
   QString keys;
   for (int n = 0; n <= 32; ++n)
     if (const QPushButton* key = Key(form, n)) keys += key->isEnabled() ? '1' : '0';
@@ -69,12 +69,12 @@ QStringList Looks(const TForm1& form) {
           keys};
 }
 
-QString FocusName(const TForm1& form) {
+QString FocusName(const MainWindow& form) {
   return form.focusWidget() != nullptr ? form.focusWidget()->objectName() : QString();
 }
 
 // A menu item chosen with the mouse: the menu bar title, then the item.
-void ChooseMenuItem(TForm1& form, const char* menuName, const char* itemName) {
+void ChooseMenuItem(MainWindow& form, const char* menuName, const char* itemName) {
   auto* bar = form.findChild<QMenuBar*>("MainMenu1");
   auto* menu = form.findChild<QMenu*>(QLatin1String(menuName));
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
@@ -230,7 +230,7 @@ class MainWindowTest : public QObject {
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
       QCOMPARE(l->text(), caption);
       QCOMPARE(l->textFormat(), Qt::PlainText);
-    } else if (auto* t = qobject_cast<pcalc::ui::TStaticText*>(w)) {
+    } else if (auto* t = qobject_cast<pcalc::ui::StaticField*>(w)) {
       QCOMPARE(QString::fromStdString(t->Caption()), caption);
       QCOMPARE(t->focusPolicy(), Qt::NoFocus);
       QVERIFY(!t->accessibleName().isEmpty());
@@ -431,7 +431,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(Shown(*form), QStringLiteral(" 35.5"));
   }
 
-  // Each key step of the slider runs TrackBar1Change, also at an end stop:
+  // Each key step of the slider runs the radix change, also at an end stop:
   // observable because the change finishes the entry, so the next digit starts
   // a new number.
   void sliderKeys() {
@@ -515,7 +515,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(closer.box().text, QStringLiteral("Превышение разрядности целой части числа"));
     QCOMPARE(slider->value(), 2);
     Type(*form, "1");
-    QTest::qWait(300);  // a paging slider would run TrackBar1Change every 50 ms
+    QTest::qWait(300);  // a paging slider would change the radix every 50 ms
     QVERIFY(form->Engine().state().entryStarted);
     QCOMPARE(Shown(*form), QStringLiteral(" 1 "));
     QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(groove.left() + 1, groove.center().y()));
@@ -577,6 +577,40 @@ class MainWindowTest : public QObject {
     // The slider answers the next press as usual.
     QTest::mouseClick(slider, Qt::LeftButton, {}, farRight);
     QCOMPARE(slider->value(), 13);
+  }
+
+  // A repeat that is running when a box opens stops at once, or it would
+  // page on under the box. The groove held on the right pages up from radix
+  // 4; Home, pressed meanwhile, takes the slider to radix 2, where the number
+  // has too many digits to show.
+  void boxStopsARunningRepeat() {
+    auto form = OpenForm();
+    QSlider* slider = Slider(*form);
+    Type(*form, "40000");
+    slider->setFocus();
+    for (int radix = 10; radix > 3; --radix)
+      Press(*form, Qt::Key_Left);
+    QCOMPARE(slider->value(), 3);
+    const QPoint handle = SliderPart(*slider, QStyle::SC_SliderHandle).center();
+    const QPoint farRight(SliderPart(*slider, QStyle::SC_SliderGroove).right() - 2, handle.y());
+    QTest::mousePress(slider, Qt::LeftButton, {}, farRight);
+    QTRY_VERIFY_WITH_TIMEOUT(slider->sliderPosition() >= 6, 2000);  // the repeat is paging
+    QVERIFY(slider->sliderPosition() < 12);
+    int underTheBox = 0;
+    {
+      BoxCloser closer(Qt::Key_Return, [&](QMessageBox&) {
+        QTest::qWait(300);  // the repeat steps every 50 ms
+        underTheBox = slider->sliderPosition();
+      });
+      Press(*form, Qt::Key_Home);
+      QVERIFY(closer.box().seen);
+      QCOMPARE(closer.box().text, QStringLiteral("Превышение разрядности целой части числа"));
+    }
+    QCOMPARE(underTheBox, 2);
+    QTest::qWait(300);
+    QCOMPARE(slider->value(), 2);
+    QCOMPARE(Caption(*form, "StaticText3"), QStringLiteral("2"));
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, farRight);
   }
 
   // Without a box, holding the button on the groove pages on until the
@@ -696,7 +730,7 @@ class MainWindowTest : public QObject {
     Press(*form, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(form->DisplayText().size(), std::size_t{1} << 20);
     auto* display = Static(*form, "StaticText1");
-    QCOMPARE(display->ShownText().size(), qsizetype{pcalc::ui::TStaticText::kShownChars});
+    QCOMPARE(display->ShownText().size(), qsizetype{pcalc::ui::StaticField::kShownChars});
     QVERIFY(display->ShownText().endsWith(QLatin1String("779")));
     QElapsedTimer clock;
     clock.start();
@@ -707,7 +741,7 @@ class MainWindowTest : public QObject {
     // Cleared, the display lets go of the megabyte's buffer too.
     Press(*form, Qt::Key_Escape);
     QCOMPARE(form->DisplayText(), std::string(" 0 "));
-    QVERIFY(display->Caption().capacity() < pcalc::ui::TStaticText::kLongCaption);
+    QVERIFY(display->Caption().capacity() < pcalc::ui::StaticField::kLongCaption);
   }
 
   void messageBox() {
@@ -731,7 +765,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(box.buttons, QStringList{"OK"});
     QVERIFY(box.okIsDefault && box.okIsEscape);
     QCOMPARE(copies.count() + pastes.count() + abouts.count(), 0);
-    QCOMPARE(form->Form2(), nullptr);
+    QCOMPARE(form->NewestAboutWindow(), nullptr);
     QCOMPARE(Shown(*form), QStringLiteral(" 0 "));
     // Enter closes it as well, and the calculator goes on.
     BoxCloser second(Qt::Key_Return);

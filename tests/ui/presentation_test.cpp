@@ -6,12 +6,12 @@
 #include <QTest>
 
 #include "WindowTesting.h"
-#include "ui/About.h"
+#include "ui/AboutWindow.h"
 #include "ui/Presentation.h"
 
+using pcalc::ui::AboutWindow;
 using pcalc::ui::ContrastRatio;
-using pcalc::ui::TForm1;
-using pcalc::ui::TForm2;
+using pcalc::ui::MainWindow;
 using namespace pcalc::ui::testing;
 
 namespace {
@@ -43,7 +43,7 @@ double CaptionContrast(QPushButton* key) {
 
 // The theme switched while the window is open, as a desktop switches it: the
 // change reaches the widgets as a posted event.
-void SwitchTheme(const TForm1& form, const QPalette& palette) {
+void SwitchTheme(const MainWindow& form, const QPalette& palette) {
   QApplication::setPalette(palette);
   if (!QTest::qWaitFor([&] {
         return form.palette().color(QPalette::Button) == palette.color(QPalette::Button);
@@ -143,8 +143,8 @@ class PresentationTest : public QObject {
     const QIcon icon = form->windowIcon();
     QVERIFY(!icon.isNull());
     QVERIFY(!icon.pixmap(64).isNull());
-    form->N6Click();
-    TForm2* about = form->Form2();
+    form->OpenAboutWindow();
+    AboutWindow* about = form->NewestAboutWindow();
     QVERIFY(about != nullptr);
     QVERIFY(about->isWindow());
     QCOMPARE(about->windowIcon().cacheKey(), icon.cacheKey());

@@ -11,7 +11,7 @@
 #include "ui/AccessibleEvents.h"
 #include "ui/Narration.h"
 
-using pcalc::ui::TForm1;
+using pcalc::ui::MainWindow;
 using namespace pcalc::ui::testing;
 
 namespace {
@@ -46,7 +46,7 @@ QAccessibleInterface* Find(QAccessibleInterface* root, const QString& name,
 }
 
 // Presses the key that a screen reader calls `name`, through its action.
-void PressByName(TForm1& form, const QString& name) {
+void PressByName(MainWindow& form, const QString& name) {
   QAccessibleInterface* key =
       Find(QAccessible::queryAccessibleInterface(&form), name, QAccessible::Button);
   QVERIFY2(key != nullptr, qPrintable(QStringLiteral("no key is called ") + name));
@@ -54,14 +54,14 @@ void PressByName(TForm1& form, const QString& name) {
   key->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
 }
 
-QAccessibleInterface* StatusBar(const TForm1& form) {
+QAccessibleInterface* StatusBar(const MainWindow& form) {
   return QAccessible::queryAccessibleInterface(Static(form, "StaticText1"))->child(0);
 }
 
 // A step of a session: "#16" moves the slider to radix 16 as a user's step
 // does, "=8" sets its value as an assistive tool does; anything else is a
 // key's spoken name.
-void Do(TForm1& form, const QString& step) {
+void Do(MainWindow& form, const QString& step) {
   auto* slider = form.findChild<QSlider*>("TrackBar1");
   if (step.startsWith(u'#')) {
     slider->setSliderPosition(step.mid(1).toInt());

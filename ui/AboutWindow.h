@@ -1,4 +1,4 @@
-// The about window, Form2: a fixed text in an editable memo and a
+// The about window (Form2 in the design): a fixed text in an editable memo and a
 // button that closes the window. Each opening makes a new, modeless one.
 #pragma once
 
@@ -14,26 +14,28 @@ QT_END_NAMESPACE
 
 namespace pcalc::ui {
 
-class TForm2 : public QWidget {
+class AboutWindow : public QWidget {
   Q_OBJECT
 
  public:
   // ownerShortcuts: the main window's menu shortcuts, which stay in force here
   // even where the memo has a binding of its own (Ctrl+C, Ctrl+V).
-  TForm2(QList<QKeySequence> ownerShortcuts, QWidget* owner);
+  AboutWindow(QList<QKeySequence> ownerShortcuts, QWidget* owner);
 
   // The 24 lines of the memo, joined by line feeds.
   static const QString& AboutText();
 
-  QPlainTextEdit* Memo1 = nullptr;
-  QPushButton* Button1 = nullptr;  // "OK;)"
+  QPlainTextEdit* Memo() const { return memo_; }       // Memo1
+  QPushButton* OkButton() const { return okButton_; }  // Button1, "OK;)"
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void Button1Click();  // closes this window only
+  void OkClicked();  // closes this window only
 
+  QPlainTextEdit* memo_ = nullptr;
+  QPushButton* okButton_ = nullptr;
   QList<QKeySequence> ownerShortcuts_;
 };
 

@@ -1,4 +1,4 @@
-#include "ui/About.h"
+#include "ui/AboutWindow.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -32,7 +32,7 @@ QSize ClientSize(const QWidget* owner) {
 
 }  // namespace
 
-const QString& TForm2::AboutText() {
+const QString& AboutWindow::AboutText() {
   static const QString text = QStringLiteral(
       "Курсовая работа по дисциплине «Современные технологии \n"
       "программирования»\n"
@@ -61,43 +61,43 @@ const QString& TForm2::AboutText() {
   return text;
 }
 
-TForm2::TForm2(QList<QKeySequence> ownerShortcuts, QWidget* owner)
+AboutWindow::AboutWindow(QList<QKeySequence> ownerShortcuts, QWidget* owner)
     : QWidget(owner, Qt::Window), ownerShortcuts_(std::move(ownerShortcuts)) {
   setAttribute(Qt::WA_DeleteOnClose);  // closed is gone: the next one is new
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("О программе"));
   setFont(design::Font());
 
-  Memo1 = new QPlainTextEdit(this);
-  Memo1->setObjectName(QStringLiteral("Memo1"));
-  Memo1->setGeometry(kMemoGeometry);
-  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Memo1->setTabChangesFocus(true);  // Tab goes on to the button
-  Memo1->setPlainText(AboutText());
-  Memo1->installEventFilter(this);
+  memo_ = new QPlainTextEdit(this);
+  memo_->setObjectName(QStringLiteral("Memo1"));
+  memo_->setGeometry(kMemoGeometry);
+  memo_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo_->setTabChangesFocus(true);  // Tab goes on to the button
+  memo_->setPlainText(AboutText());
+  memo_->installEventFilter(this);
 
-  Button1 = new QPushButton(QStringLiteral("OK;)"), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button1->setGeometry(kButtonGeometry);
-  Button1->setAutoDefault(false);
-  Button1->setDefault(false);
-  Button1->installEventFilter(this);
-  connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+  okButton_ = new QPushButton(QStringLiteral("OK;)"), this);
+  okButton_->setObjectName(QStringLiteral("Button1"));
+  okButton_->setGeometry(kButtonGeometry);
+  okButton_->setAutoDefault(false);
+  okButton_->setDefault(false);
+  okButton_->installEventFilter(this);
+  connect(okButton_, &QPushButton::clicked, this, &AboutWindow::OkClicked);
 
-  setTabOrder(Memo1, Button1);
-  Memo1->setFocus();
+  setTabOrder(memo_, okButton_);
+  memo_->setFocus();
   resize(ClientSize(owner));
   move(design::kWindowPosition);
 }
 
-void TForm2::Button1Click() {
+void AboutWindow::OkClicked() {
   close();
 }
 
-bool TForm2::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Memo1 && event->type() == QEvent::ShortcutOverride) {
+bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == memo_ && event->type() == QEvent::ShortcutOverride) {
     // The memo would take Ctrl+C and Ctrl+V for itself; the calculator's menu
     // shortcuts are in force here, so leave them to the shortcut map.
     auto* key = static_cast<QKeyEvent*>(event);
@@ -108,12 +108,12 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  if (watched == Button1 && event->type() == QEvent::KeyPress) {
+  if (watched == okButton_ && event->type() == QEvent::KeyPress) {
     // Enter presses the focused button, as in the main window; Space does anyway.
     auto* key = static_cast<QKeyEvent*>(event);
     if (RouteKey(key->key(), key->modifiers(), key->text(), Focus::kKey).action ==
         KeyRoute::Action::kPressFocused) {
-      Button1->click();
+      okButton_->click();
       return true;
     }
   }

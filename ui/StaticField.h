@@ -12,7 +12,7 @@
 
 namespace pcalc::ui {
 
-class TStaticText : public QFrame {
+class StaticField : public QFrame {
   Q_OBJECT
 
  public:
@@ -23,8 +23,8 @@ class TStaticText : public QFrame {
   // shorter one replaces it.
   static constexpr std::size_t kLongCaption = 64 * 1024;
 
-  explicit TStaticText(Qt::Alignment alignment, QWidget* parent = nullptr);
-  ~TStaticText() override;
+  explicit StaticField(Qt::Alignment alignment, QWidget* parent = nullptr);
+  ~StaticField() override;
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string_view text);

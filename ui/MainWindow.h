@@ -1,6 +1,8 @@
-// The calculator's main window, Form1: every control of the design,
-// the menu, and the wiring from each control event to the engine's handler of
-// the same name. It holds no calculator logic; it realises pcalc::View.
+// The calculator's main window (Form1 in the design): every control, the menu,
+// and the wiring from each control's event to the engine's handler. It holds
+// no calculator logic; it realises pcalc::View. Each control keeps its design
+// name as its object name (BitBtn25, TrackBar1, N7), so tests and tools find
+// it by that name.
 #pragma once
 
 #include <QMainWindow>
@@ -25,26 +27,26 @@ QT_END_NAMESPACE
 
 namespace pcalc::ui {
 
-class TStaticText;
-class TTrackBar;
-class TForm2;
+class StaticField;
+class RadixSlider;
+class AboutWindow;
 class Readout;
 
-class TForm1 : public QMainWindow, public View {
+class MainWindow : public QMainWindow, public View {
   Q_OBJECT
 
  public:
-  explicit TForm1(QWidget* parent = nullptr);
-  ~TForm1() override;
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // The engine with its state, for tests.
   const Calculator& Engine() const { return calculator_; }
 
   // The newest about window, while it is open.
-  TForm2* Form2() const;
+  AboutWindow* NewestAboutWindow() const;
 
   // "О программе" (N6, F1): opens a new about window.
-  void N6Click();
+  void OpenAboutWindow();
 
   // View.
   std::string DisplayText() const override;
@@ -77,31 +79,31 @@ class TForm1 : public QMainWindow, public View {
   Scene Now() const;
   // A modal box: the message of the engine or an error's text.
   void ShowModal(int icon, const QString& text);
-  // A typed character through FormKeyPress; true when it was consumed.
+  // A typed character offered to the engine; true when it was consumed.
   bool KeyPress(unsigned char code);
   void BuildControls();
   void BuildMenu();
   void PaintRedCaptions();
 
-  // Controls, in the order of the design.
-  TStaticText* StaticText1 = nullptr;     // display
-  TStaticText* StaticText2 = nullptr;     // memory indicator
-  std::array<QPushButton*, 33> BitBtn{};  // BitBtn0 .. BitBtn32; no key 23
-  TTrackBar* TrackBar1 = nullptr;
-  QLabel* Label1 = nullptr;
-  TStaticText* StaticText3 = nullptr;  // base indicator
-  QMenuBar* MainMenu1 = nullptr;
-  QMenu* N1 = nullptr;    // "Правка"
-  QAction* N2 = nullptr;  // "Копировать"
-  QAction* N3 = nullptr;  // "Вставить"
-  QMenu* N4 = nullptr;    // "Настройка"
-  QMenu* N5 = nullptr;    // "Справка"
-  QAction* N6 = nullptr;  // "О программе"
-  QAction* N7 = nullptr;  // "Целые"
-  QAction* N8 = nullptr;  // "Дробные"
+  // Controls, in the order of the design, with their object names.
+  StaticField* display_ = nullptr;          // StaticText1
+  StaticField* memoryIndicator_ = nullptr;  // StaticText2, "M" or empty
+  std::array<QPushButton*, 33> keys_{};     // BitBtn0 .. BitBtn32; no key 23
+  RadixSlider* radixSlider_ = nullptr;      // TrackBar1
+  QLabel* radixLabel_ = nullptr;            // Label1, "Основание"
+  StaticField* radixIndicator_ = nullptr;   // StaticText3
+  QMenuBar* menuBar_ = nullptr;             // MainMenu1
+  QMenu* editMenu_ = nullptr;               // N1, "Правка"
+  QAction* copyAction_ = nullptr;           // N2, "Копировать"
+  QAction* pasteAction_ = nullptr;          // N3, "Вставить"
+  QMenu* settingsMenu_ = nullptr;           // N4, "Настройка"
+  QMenu* helpMenu_ = nullptr;               // N5, "Справка"
+  QAction* aboutAction_ = nullptr;          // N6, "О программе"
+  QAction* integerModeAction_ = nullptr;    // N7, "Целые"
+  QAction* fractionModeAction_ = nullptr;   // N8, "Дробные"
 
-  QPointer<TForm2> form2_;
-  Readout* readout_ = nullptr;  // a child of the display
+  QPointer<AboutWindow> aboutWindow_;  // the newest
+  Readout* readout_ = nullptr;         // a child of the display
   Calculator calculator_{*this};
 };
 

@@ -1,0 +1,195 @@
+#include "ui/Accessibility.h"
+
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMetaObject>
+#include <QPointer>
+#include <QStyle>
+
+#include "ui/Key.h"
+#include "ui/RadixSlider.h"
+#include "ui/StaticField.h"
+
+namespace pcalc::ui {
+
+namespace {
+
+// Assistive tools see a static text, named by its accessible name, whose text
+// (and value) is the caption as painted. AT-SPI passes a text on only through
+// the text interface, so the field offers one, read-only with no selection.
+class FieldAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  explicit FieldAccessible(StaticField* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
+
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return Shown();
+    return QAccessibleWidget::text(t);
+  }
+  // An empty field shows nothing to read. A flat review would read its name
+  // in place of a text, and "Индикатор памяти" before the display's number
+  // sounds as if the memory held that number.
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    if (Shown().isEmpty()) state.invisible = true;
+    return state;
+  }
+  int childCount() const override { return Child() != nullptr ? 1 : 0; }
+  QAccessibleInterface* child(int index) const override { return index == 0 ? Child() : nullptr; }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child != nullptr && child == Child() ? 0 : -1;
+  }
+
+  void selection(int, int* start, int* end) const override { *start = *end = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QString text(int start, int end) const override {
+    const qsizetype size = Shown().size();
+    if (end < 0 || end > size) end = static_cast<int>(size);
+    if (start < 0 || start >= end) return {};
+    return Shown().mid(start, end - start);
+  }
+  int characterCount() const override { return static_cast<int>(Shown().size()); }
+  QRect characterRect(int offset) const override {
+    if (offset < 0 || offset >= characterCount()) return {};
+    const QFontMetrics metrics(widget()->font());
+    const QRect line = TextRect();
+    const int x = line.left() + metrics.horizontalAdvance(Shown().left(offset));
+    const QRect box(x, line.top(), metrics.horizontalAdvance(Shown().at(offset)), line.height());
+    return QRect(widget()->mapToGlobal(box.topLeft()), box.size());
+  }
+  int offsetAtPoint(const QPoint& point) const override {
+    const QPoint local = widget()->mapFromGlobal(point);
+    const QFontMetrics metrics(widget()->font());
+    const QRect line = TextRect();
+    if (!line.contains(local)) return -1;
+    int x = line.left();
+    for (int i = 0; i < characterCount(); ++i) {
+      x += metrics.horizontalAdvance(Shown().at(i));
+      if (local.x() < x) return i;
+    }
+    return -1;
+  }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int offset, int* start, int* end) const override {
+    *start = *end = offset;
+    return {};
+  }
+
+ private:
+  const StaticField& Field() const { return *static_cast<const StaticField*>(widget()); }
+  QAccessibleInterface* Child() const { return Field().AccessibleChild(); }
+  const QString& Shown() const { return Field().ShownText(); }
+  // Where the painted line lies in the field.
+  QRect TextRect() const {
+    const QRect inside = Field().contentsRect();
+    const QFontMetrics metrics(Field().font());
+    const int flags = static_cast<int>(Field().Alignment() | Qt::TextSingleLine);
+    return QStyle::alignedRect(Qt::LeftToRight, Qt::Alignment(flags),
+                               QSize(metrics.horizontalAdvance(Shown()), metrics.height()), inside);
+  }
+};
+
+// As the toolkit's own push button accessible, but for the description.
+class KeyAccessible final : public QAccessibleWidget {
+ public:
+  explicit KeyAccessible(Key* key) : QAccessibleWidget(key, QAccessible::Button) {}
+
+  QString text(QAccessible::Text t) const override {
+    switch (t) {
+      case QAccessible::Name:
+        return widget()->accessibleName().isEmpty() ? Button()->text() : widget()->accessibleName();
+      case QAccessible::Description:
+        return widget()->accessibleDescription();
+      default:
+        return QAccessibleWidget::text(t);
+    }
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.pressed = Button()->isDown();
+    state.defaultButton = Button()->isDefault();
+    return state;
+  }
+  QStringList actionNames() const override {
+    QStringList names;
+    if (widget()->isEnabled()) names << pressAction();
+    return names + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& action) override {
+    if (!widget()->isEnabled()) return;
+    if (action == pressAction())
+      Button()->click();
+    else
+      QAccessibleWidget::doAction(action);
+  }
+
+ private:
+  QPushButton* Button() const { return static_cast<QPushButton*>(widget()); }
+};
+
+// The toolkit's own slider accessible sets a value with setValue, which sends
+// no movement report, so a value set by an assistive tool moved the slider and
+// left the radix behind. Here it moves as a user's step does, once the tool's
+// call has returned (a box that the base change raises must not hold the
+// reply), and not while a box is open, when the window takes no input.
+class SliderAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+ public:
+  explicit SliderAccessible(QSlider* slider) : QAccessibleWidget(slider, QAccessible::Slider) {}
+
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return QString::number(Slider()->value());
+    return QAccessibleWidget::text(t);
+  }
+  QVariant currentValue() const override { return Slider()->value(); }
+  void setCurrentValue(const QVariant& value) override {
+    QMetaObject::invokeMethod(
+        Slider(),
+        [slider = QPointer<QSlider>(Slider()), position = value.toInt()] {
+          if (slider && QApplication::activeModalWidget() == nullptr)
+            slider->setSliderPosition(position);
+        },
+        Qt::QueuedConnection);
+  }
+  QVariant maximumValue() const override { return Slider()->maximum(); }
+  QVariant minimumValue() const override { return Slider()->minimum(); }
+  QVariant minimumStepSize() const override { return Slider()->singleStep(); }
+
+ private:
+  QSlider* Slider() const { return static_cast<QSlider*>(widget()); }
+};
+
+// Each of the window's own classes by its exact class name: the toolkit asks
+// for every class of an object's hierarchy in turn, most derived first.
+QAccessibleInterface* Create(const QString& className, QObject* object) {
+  if (className == QLatin1String(StaticField::staticMetaObject.className()))
+    return new FieldAccessible(static_cast<StaticField*>(object));
+  if (className == QLatin1String(Key::staticMetaObject.className()))
+    return new KeyAccessible(static_cast<Key*>(object));
+  if (className == QLatin1String(RadixSlider::staticMetaObject.className()))
+    return new SliderAccessible(static_cast<RadixSlider*>(object));
+  return nullptr;
+}
+
+}  // namespace
+
+void InstallAccessibility() {
+  static const bool installed = (QAccessible::installFactory(Create), true);
+  (void)installed;
+}
+
+}  // namespace pcalc::ui
