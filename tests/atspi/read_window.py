@@ -118,6 +118,7 @@ check(by_name.get("Очистить") is not None and by_name["Очистить"
       "the clear key is \"Очистить\", with no description to repeat it")
 check(by_name.get("C") is not None and by_name["C"].description == "C=12",
       "\"C\" is the digit twelve")
+# The hint as the design spells it.
 check(by_name["Сбросить число"].description == "Заменить отобажаемое число нулевым значением",
       "CE's hint, which says more than its name, is its description")
 status_bars = find_all(fields["Дисплей"], lambda o: o.getRole() == pyatspi.ROLE_STATUS_BAR)

@@ -173,6 +173,7 @@ class MainWindowTest : public QObject {
     };
     row("StaticText2", {8, 0, 25, 25}, "", false);
     row("StaticText1", {36, 0, 157, 25}, " 0 ", false);
+    // The two hints below are spelled as the design spells them.
     row("BitBtn32", {0, 40, 81, 33}, "BackSpace", true, "Удалисть последний символ");
     row("BitBtn28", {88, 40, 49, 33}, "CE", true, "Заменить отобажаемое число нулевым значением");
     row("BitBtn29", {144, 40, 49, 33}, "C", true, "Очистить");
