@@ -138,11 +138,11 @@ class KeyAccessible final : public QAccessibleWidget {
   QPushButton* Button() const { return static_cast<QPushButton*>(widget()); }
 };
 
-// The toolkit's own slider accessible sets a value with setValue, which sends
-// no movement report, so a value set by an assistive tool moved the slider and
-// left the radix behind. Here it moves as a user's step does, once the tool's
-// call has returned (a box that the base change raises must not hold the
-// reply), and not while a box is open, when the window takes no input.
+// A value set by an assistive tool moves the slider as a user's step does, so
+// the radix follows (the toolkit's own slider accessible calls setValue, which
+// sends no movement report); once the tool's call has returned, since a box
+// that the base change raises must not hold the reply; and not while a box is
+// open, when the window takes no input.
 class SliderAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
  public:
   explicit SliderAccessible(QSlider* slider) : QAccessibleWidget(slider, QAccessible::Slider) {}
