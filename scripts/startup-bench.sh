@@ -16,12 +16,10 @@ root=$PWD
 runs=${STARTUP_RUNS:-15}
 build=${STARTUP_BUILD_DIR:-$root/build/startup}
 
-for tool in Xvfb; do
-  command -v "$tool" >/dev/null || { echo "SKIPPED: needs $tool (bash scripts/deps.sh)"; exit 0; }
-done
+command -v Xvfb >/dev/null || { echo "SKIPPED: needs Xvfb (bash scripts/deps.sh)"; exit 0; }
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPCALC_BUILD_TESTS=OFF \
-  -DPCALC_BUILD_BENCH=ON >/dev/null
+  -DPCALC_BUILD_BENCH=ON -DPCALC_BUILD_TOOLS=ON >/dev/null
 cmake --build "$build" -j "${JOBS:-4}" --target pcalc startup_floor xprobe >/dev/null
 programs=("$build/ui/pcalc" "$build/bench/startup_floor")
 
@@ -33,14 +31,14 @@ trap cleanup EXIT
 start_private_xvfb "$work" || exit 0
 
 measure() {  # program -> "map_ms=.. rss_kib=.. pss_kib=.."
-  "$build/bench/xprobe" startup 1000 20000 "$1" 2>>"$work/programs.log"
+  "$build/tools/xprobe" startup 1000 20000 "$1" 2>>"$work/programs.log"
 }
 for p in "${programs[@]}"; do measure "$p" >/dev/null; done  # warm the caches
 for ((i = 0; i < runs; i++)); do
   # Interleaved, each going first in every other round.
   if ((i % 2 == 0)); then order=(0 1); else order=(1 0); fi
   for k in "${order[@]}"; do
-    echo "$(measure "${programs[$k]}")" >>"$work/result$k"
+    measure "${programs[$k]}" >>"$work/result$k" || true  # a start that failed is left out
   done
 done
 
@@ -52,9 +50,9 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 verdict() { awk -v r="$1" 'BEGIN { print (r <= 1.10 ? "meets the target (<= 1.10)" : "MISSES the target (<= 1.10)") }'; }
 
 for k in 0 1; do
-  map[$k]=$(median "$work/result$k" map_ms)
-  rss[$k]=$(median "$work/result$k" rss_kib)
-  pss[$k]=$(median "$work/result$k" pss_kib)
+  map[k]=$(median "$work/result$k" map_ms)
+  rss[k]=$(median "$work/result$k" rss_kib)
+  pss[k]=$(median "$work/result$k" pss_kib)
 done
 echo "$runs runs each, medians (exec to main window viewable; memory 1 s later):"
 printf '  %-8s map %8s ms   RSS %7s KiB   PSS %7s KiB\n' pcalc "${map[0]}" "${rss[0]}" "${pss[0]}"

@@ -58,10 +58,10 @@ for tool in Xvfb xdotool xclip; do
 done
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPCALC_BUILD_TESTS=OFF \
-  -DPCALC_BUILD_BENCH=ON >/dev/null
+  -DPCALC_BUILD_TOOLS=ON >/dev/null
 cmake --build "$build" -j "${JOBS:-4}" --target pcalc xprobe >/dev/null
 pcalc=$build/ui/pcalc
-xprobe=$build/bench/xprobe
+xprobe=$build/tools/xprobe
 
 work=$(mktemp -d)
 xvfb_pid='' pcalc_pid='' xclip_pid='' probe_pid=''

@@ -26,7 +26,7 @@ unavailable() {
 
 bash "$ROOT/scripts/deps.sh" x11-xkb-utils xkb-data python3 libx11-6 libxtst6
 cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPCALC_WERROR=ON \
-  -DPCALC_BUILD_TESTS=OFF -DPCALC_BUILD_BENCH=ON >/dev/null
+  -DPCALC_BUILD_TESTS=OFF -DPCALC_BUILD_TOOLS=ON >/dev/null
 cmake --build "$build" -j "$JOBS" --target pcalc xprobe >/dev/null
 
 work=$(mktemp -d)
@@ -101,7 +101,7 @@ run_group() {
   xkeys numlock || fail "NumLock did not lock"
   QT_QPA_PLATFORM=xcb "$build/ui/pcalc" >"$work/pcalc.log" 2>&1 &
   pcalc_pid=$!
-  coproc PROBE { exec "$build/bench/xprobe" serve "$pcalc_pid" 10000; }
+  coproc PROBE { exec "$build/tools/xprobe" serve "$pcalc_pid" 10000; }
   # shellcheck disable=SC2153  # set by coproc
   probe_pid=$PROBE_PID
   read -r -t 30 line <&"${PROBE[0]}" || fail "xprobe ended or did not answer"
