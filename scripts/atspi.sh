@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that read pcalc over the accessibility bus, inside a
 # private D-Bus session (dbus-run-session) and after start_private_xvfb.
 #
@@ -6,6 +7,7 @@
 start_private_atspi() {
   local work=$1
   /usr/libexec/at-spi-bus-launcher --launch-immediately 2>"$work/launcher.log" &
+  # shellcheck disable=SC2034  # the caller's, for its cleanup
   launcher_pid=$!
   local _
   for _ in $(seq 200); do
