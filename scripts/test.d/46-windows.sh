@@ -24,6 +24,7 @@ mkdir "$WINEPREFIX"
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$tmp"' EXIT
 
 declare -A digests
+ctest_retry=()
 # Configures, builds and tests the core in $build/$1; the rest are extra
 # cmake arguments. A test program Wine cannot run (a 32-bit one under wine64)
 # prints nothing and exits 0: then no test is found, which must fail, and no
@@ -34,13 +35,18 @@ run_core() {
   cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPCALC_WERROR=ON \
     -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON "$@" >/dev/null
   cmake --build "$dir" -j "$JOBS" >/dev/null
-  if ! ctest --test-dir "$dir" -j "$JOBS" --no-tests=error --output-on-failure >"$dir/ctest.log" 2>&1; then
+  if ! ctest --test-dir "$dir" -j "$JOBS" --no-tests=error --output-on-failure "${ctest_retry[@]}" \
+    >"$dir/ctest.log" 2>&1; then
     cat "$dir/ctest.log" >&2
     return 1
   fi
+  if grep -F '***' "$dir/ctest.log" >&2; then
+    echo "(each of these passed on its second try)" >&2
+  fi
   grep 'tests passed' "$dir/ctest.log"
-  # Windows programs end their lines with CR LF.
-  digests[$name]=$(sed -n 's/\r$//; s/^\[  digest  \] //p' "$dir/Testing/Temporary/LastTest.log" | sort)
+  # Windows programs end their lines with CR LF; a test tried twice prints its
+  # digest twice.
+  digests[$name]=$(sed -n 's/\r$//; s/^\[  digest  \] //p' "$dir/Testing/Temporary/LastTest.log" | sort -u)
 }
 
 echo "--- x86_64 ($(uname -m), native)"
@@ -61,6 +67,10 @@ if ! wine wineboot --init >"$tmp/wineboot.log" 2>&1; then
   cat "$tmp/wineboot.log" >&2
   exit 1
 fi
+# Wine now and then fails to start a test program (no output, an exit at once;
+# twice in some 20,000 starts here), so a test gets a second try there, and is
+# named; a wrong result fails both.
+ctest_retry=(--repeat until-pass:2)
 run_core windows -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DGTest_DIR="$gtest/install/lib/cmake/GTest"
 
 echo "--- digests"
