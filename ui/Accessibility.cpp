@@ -32,14 +32,6 @@ class FieldAccessible final : public QAccessibleWidget, public QAccessibleTextIn
     if (t == QAccessible::Value) return Shown();
     return QAccessibleWidget::text(t);
   }
-  // An empty field shows nothing to read. A flat review would read its name
-  // in place of a text, and "Индикатор памяти" before the display's number
-  // sounds as if the memory held that number.
-  QAccessible::State state() const override {
-    QAccessible::State state = QAccessibleWidget::state();
-    if (Shown().isEmpty()) state.invisible = true;
-    return state;
-  }
   int childCount() const override { return Child() != nullptr ? 1 : 0; }
   QAccessibleInterface* child(int index) const override { return index == 0 ? Child() : nullptr; }
   int indexOfChild(const QAccessibleInterface* child) const override {

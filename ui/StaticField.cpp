@@ -73,12 +73,6 @@ void StaticField::Announce() {
     // The whole text replaced: a reader hears the new text, not a fragment.
     QAccessibleTextUpdateEvent event(this, 0, announced_, shown_);
     SendAccessibleEvent(event);
-    if (announced_.isEmpty() != shown_.isEmpty()) {
-      QAccessible::State changed;
-      changed.invisible = true;
-      QAccessibleStateChangeEvent shown(this, changed);
-      SendAccessibleEvent(shown);
-    }
   }
   announced_.clear();
 }

@@ -234,11 +234,6 @@ for what, typed, action, said, after in STEPS:
         continue
     step(what, lambda: xdotool("key", typed) if typed else by_name[action].queryAction().doAction(0),
          said, **after)
-    if what in ("Esc at the start", "MS"):
-        # An empty indicator has nothing to read, so a flat review skips it.
-        showing = fields["Индикатор памяти"].getState().contains(pyatspi.STATE_SHOWING)
-        check(showing == (what == "MS"), "after %s the memory indicator is%s showing"
-              % (what, "" if what == "MS" else " not"))
     if what == "M+":
         check(status_bars[0].name == "1, основание 16, в памяти 2",
               "the status bar after M+ (%r)" % status_bars[0].name)

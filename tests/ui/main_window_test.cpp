@@ -279,11 +279,6 @@ class MainWindowTest : public QObject {
     QCOMPARE(empty->textInterface()->text(0, -1), QString());
     QCOMPARE(empty->text(QAccessible::Name), QStringLiteral("Индикатор памяти"));
     QCOMPARE(empty->childCount(), 0);
-    // Nothing on it to read: a flat review reads no name in place of a text.
-    QVERIFY(empty->state().invisible);
-    QVERIFY(!shown->state().invisible);
-    ClickKeys(*form, {5, 16});
-    QVERIFY(!empty->state().invisible);
   }
 
   void tabOrder() {
