@@ -4,15 +4,11 @@
 # the main compiler; this keeps the code free of what only Clang warns about.
 # CLANG_BUILD_DIR sets the build directory.
 set -euo pipefail
-# Also runnable alone: ROOT and JOBS as scripts/test.sh would set them.
-ROOT=${ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
-JOBS=${JOBS:-$(nproc)}
-bash "$ROOT/scripts/deps.sh"  # installs only what is missing
+# shellcheck source=scripts/stage.sh
+source "$(dirname "$0")/../stage.sh"
 build=${CLANG_BUILD_DIR:-$ROOT/build/clang}
-# Qt is required here: a Clang build without the window would prove little.
-CC=clang CXX=clang++ cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DPCALC_WERROR=ON -DPCALC_BUILD_TESTS=ON -DPCALC_BUILD_BENCH=ON \
-  -DCMAKE_REQUIRE_FIND_PACKAGE_Qt6=ON
+# The preset requires Qt: a Clang build without the window would prove little.
+cmake -S "$ROOT" --preset clang -B "$build"
 if ! grep -q '^CMAKE_CXX_COMPILER:FILEPATH=.*clang++' "$build/CMakeCache.txt"; then
   echo "$build was configured with another compiler; remove it or set CLANG_BUILD_DIR" >&2
   exit 1

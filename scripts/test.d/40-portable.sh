@@ -2,12 +2,9 @@
 # The core without the long double reference of the extended steps: the digits
 # must not depend on x86's extended format, and every test must still pass.
 set -euo pipefail
-# Also runnable alone: ROOT and JOBS as scripts/test.sh would set them.
-ROOT=${ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
-JOBS=${JOBS:-$(nproc)}
-bash "$ROOT/scripts/deps.sh"  # installs only what is missing
-cmake -S "$ROOT" -B "$ROOT/build/portable" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPCALC_WERROR=ON \
-  -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON -DPCALC_HARDWARE_EXTENDED=OFF
+# shellcheck source=scripts/stage.sh
+source "$(dirname "$0")/../stage.sh"
+cmake -S "$ROOT" --preset portable
 cmake --build "$ROOT/build/portable" -j "$JOBS"
 if [[ $(uname -m) == x86_64 ]]; then
   # The compiler already refuses x87 code in number/ here; check what it built.

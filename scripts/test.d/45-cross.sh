@@ -8,10 +8,6 @@
 # side. CROSS_CPUS picks some of the four ("s390x i386"), CROSS_BUILD_DIR sets
 # the build directory.
 set -euo pipefail
-# Also runnable alone: ROOT and JOBS as scripts/test.sh would set them.
-ROOT=${ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
-JOBS=${JOBS:-$(nproc)}
-build=${CROSS_BUILD_DIR:-$ROOT/build/cross}
 declare -A triple=([aarch64]=aarch64-linux-gnu [s390x]=s390x-linux-gnu [i386]=i686-linux-gnu
   [armhf]=arm-linux-gnueabihf)
 read -r -a cpus <<<"${CROSS_CPUS:-aarch64 s390x i386 armhf}"
@@ -24,8 +20,9 @@ for cpu in "${cpus[@]}"; do
   }
   packages+=("g++-${triple[$cpu]}")
 done
-bash "$ROOT/scripts/deps.sh" "${packages[@]}"
-
+# shellcheck source=scripts/stage.sh
+source "$(dirname "$0")/../stage.sh" "${packages[@]}"
+build=${CROSS_BUILD_DIR:-$ROOT/build/cross}
 
 declare -A digests
 # Configures, builds and tests the core in $build/$1; the rest are extra
@@ -33,8 +30,7 @@ declare -A digests
 run_core() {
   local name=$1 dir=$build/$1/pcalc
   shift
-  cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPCALC_WERROR=ON \
-    -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON "$@" >/dev/null
+  cmake -S "$ROOT" --preset core -B "$dir" "$@" >/dev/null
   cmake --build "$dir" -j "$JOBS" >/dev/null
   if ! ctest --test-dir "$dir" -j "$JOBS" --output-on-failure >"$dir/ctest.log" 2>&1; then
     cat "$dir/ctest.log" >&2
@@ -64,7 +60,7 @@ echo "--- digests"
 failed=0
 for cpu in x86_64 "${cpus[@]}"; do
   echo "$cpu:"
-  sed 's/^/  /' <<<"${digests[$cpu]}"
+  echo "  ${digests[$cpu]//$'\n'/$'\n'  }"
   if [[ $(wc -l <<<"${digests[$cpu]}") -ne 3 || ${digests[$cpu]} != "${digests[x86_64]}" ]]; then
     echo "$cpu does not give the three digests x86_64 gives" >&2
     failed=1

@@ -3,13 +3,10 @@
 # compiling and keep measuring the path they name. Times are printed, never
 # judged: a slow machine must not fail CI. BENCH_BUILD_DIR sets the build directory.
 set -euo pipefail
-# Also runnable alone: ROOT and JOBS as scripts/test.sh would set them.
-ROOT=${ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
-JOBS=${JOBS:-$(nproc)}
-bash "$ROOT/scripts/deps.sh"  # installs only what is missing
+# shellcheck source=scripts/stage.sh
+source "$(dirname "$0")/../stage.sh"
 build=${BENCH_BUILD_DIR:-$ROOT/build/bench}
-cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPCALC_WERROR=ON \
-  -DPCALC_BUILD_BENCH=ON -DPCALC_BUILD_TESTS=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON
+cmake -S "$ROOT" --preset bench -B "$build"
 cmake --build "$build" -j "$JOBS" --target core_bench
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT

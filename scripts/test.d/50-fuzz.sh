@@ -4,16 +4,13 @@
 # timeout or broken invariant fails the stage. FUZZ_SECONDS sets the time,
 # FUZZ_BUILD_DIR the build directory.
 set -euo pipefail
-# Also runnable alone: ROOT and JOBS as scripts/test.sh would set them.
-ROOT=${ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
-JOBS=${JOBS:-$(nproc)}
-bash "$ROOT/scripts/deps.sh"  # installs only what is missing
+# shellcheck source=scripts/stage.sh
+source "$(dirname "$0")/../stage.sh"
 seconds=${FUZZ_SECONDS:-60}
 build=${FUZZ_BUILD_DIR:-$ROOT/build/fuzz}
 targets=(text_to_value value_to_text session)
 
-CC=clang CXX=clang++ cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPCALC_WERROR=ON -DPCALC_BUILD_FUZZ=ON -DPCALC_BUILD_TESTS=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON
+cmake -S "$ROOT" --preset fuzz -B "$build"
 cmake --build "$build" -j "$JOBS" --target "${targets[@]/#/fuzz_}"
 
 work=$(mktemp -d)

@@ -4,12 +4,10 @@
 # indirectly lost, fails the stage. No suppressions: nothing is waived.
 # VALGRIND_BUILD_DIR sets the build directory.
 set -euo pipefail
-# Also runnable alone: ROOT and JOBS as scripts/test.sh would set them.
-ROOT=${ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
-JOBS=${JOBS:-$(nproc)}
-bash "$ROOT/scripts/deps.sh"  # installs only what is missing
+# shellcheck source=scripts/stage.sh
+source "$(dirname "$0")/../stage.sh"
 build=${VALGRIND_BUILD_DIR:-$ROOT/build/valgrind}
-cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPCALC_WERROR=ON
+cmake -S "$ROOT" --preset valgrind -B "$build"
 cmake --build "$build" -j "$JOBS"
 
 tests=()

@@ -4,24 +4,13 @@
 # (tests/atspi/read_window.py). On CI (CI=true) a bus or display that cannot
 # be made fails the stage; elsewhere it says SKIPPED.
 set -euo pipefail
-# Also runnable alone: ROOT and JOBS as scripts/test.sh would set them.
-ROOT=${ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
-JOBS=${JOBS:-$(nproc)}
+# Inside the private bus below too, where it finds everything installed.
+# shellcheck source=scripts/stage.sh
+source "$(dirname "$0")/../stage.sh" dbus-daemon dbus-bin at-spi2-core python3-pyatspi
 build=${ATSPI_BUILD_DIR:-$ROOT/build/atspi}
 
-unavailable() {
-  if [[ ${CI:-} == true ]]; then
-    echo "FAILED: $*"
-    exit 1
-  fi
-  echo "SKIPPED: $*"
-  exit 0
-}
-
 if [[ -z ${PCALC_PRIVATE_BUS:-} ]]; then
-  bash "$ROOT/scripts/deps.sh" dbus-daemon dbus-bin at-spi2-core python3-pyatspi
-  cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPCALC_WERROR=ON \
-    -DPCALC_BUILD_TESTS=OFF >/dev/null
+  cmake -S "$ROOT" --preset atspi -B "$build" >/dev/null
   cmake --build "$build" -j "$JOBS" --target pcalc >/dev/null
   PCALC_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0"
 fi

@@ -7,13 +7,11 @@
 # must be the same bytes. The package is unpacked, never installed here.
 # Every check runs; the stage fails at the end if any of them failed.
 set -euo pipefail
-# Also runnable alone: ROOT and JOBS as scripts/test.sh would set them.
-ROOT=${ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
-JOBS=${JOBS:-$(nproc)}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
 # The checkers, beside what building needs.
-bash "$ROOT/scripts/deps.sh" lintian appstream desktop-file-utils mandoc man-db groff-base \
+# shellcheck source=scripts/stage.sh
+source "$(dirname "$0")/../stage.sh" lintian appstream desktop-file-utils mandoc man-db groff-base \
   binutils xz-utils
 
 # Every time stamp in the package is the commit's date. Only cpack is given
@@ -33,8 +31,7 @@ trap 'rm -rf "$work"' EXIT
 # -O2 with debug information, stripped when packaged, as Debian builds; the
 # debug information is where a build folder would show if it got in.
 build_package() {  # source folder, build folder
-  cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPCALC_WERROR=ON -DPCALC_PACKAGE=ON \
-    -DPCALC_BUILD_TESTS=ON >/dev/null || return 1
+  cmake -S "$1" --preset package -B "$2" >/dev/null || return 1
   cmake --build "$2" -j "$JOBS" || return 1
   rm -f "$2"/pcalc_*.deb
   (cd "$2" && SOURCE_DATE_EPOCH=$epoch cpack -G DEB >/dev/null)
@@ -201,10 +198,10 @@ run_versions() {
 run_icon() {
   local icon
   icon=$(sed -n 's/^Icon=//p' "$pkg/usr/share/applications/io.github.pcalc.desktop")
-  [[ -n $icon ]] && compgen -G "$pkg/usr/share/icons/hicolor/*/apps/$icon.*" >/dev/null || {
+  if [[ -z $icon ]] || ! compgen -G "$pkg/usr/share/icons/hicolor/*/apps/$icon.*" >/dev/null; then
     echo "the icon '$icon' is not in the package"
     return 1
-  }
+  fi
 }
 
 # cmake --install to another prefix: the same files, the same bytes.

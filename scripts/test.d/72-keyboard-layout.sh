@@ -10,21 +10,9 @@
 # clipboard (Ctrl+C, then xclip). On CI (CI=true) a display that cannot be
 # made fails the stage; elsewhere it says SKIPPED.
 set -euo pipefail
-# Also runnable alone: ROOT and JOBS as scripts/test.sh would set them.
-ROOT=${ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
-JOBS=${JOBS:-$(nproc)}
+# shellcheck source=scripts/stage.sh
+source "$(dirname "$0")/../stage.sh" x11-xkb-utils xkb-data python3 libx11-6 libxtst6
 build=${LAYOUT_BUILD_DIR:-$ROOT/build/layout}
-
-unavailable() {
-  if [[ ${CI:-} == true ]]; then
-    echo "FAILED: $*"
-    exit 1
-  fi
-  echo "SKIPPED: $*"
-  exit 0
-}
-
-bash "$ROOT/scripts/deps.sh" x11-xkb-utils xkb-data python3 libx11-6 libxtst6
 cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPCALC_WERROR=ON \
   -DPCALC_BUILD_TESTS=OFF -DPCALC_BUILD_TOOLS=ON >/dev/null
 cmake --build "$build" -j "$JOBS" --target pcalc xprobe >/dev/null
