@@ -16,12 +16,13 @@ class NumberText {
   static constexpr std::size_t kCapacity = 17;
 
   NumberText() = default;
-  NumberText(std::string_view text);  // NOLINT(google-explicit-constructor): a record field
+  // Implicit both ways: it stands where a record would hold a plain string.
+  NumberText(std::string_view text);
   NumberText(const char* text) : NumberText(std::string_view(text)) {}
   NumberText(const std::string& text) : NumberText(std::string_view(text)) {}
 
   const std::string& str() const { return text_; }
-  operator std::string_view() const { return text_; }  // NOLINT(google-explicit-constructor)
+  operator std::string_view() const { return text_; }
   bool operator==(const NumberText&) const = default;
   friend bool operator==(const NumberText& a, std::string_view b) { return a.text_ == b; }
 
