@@ -149,7 +149,8 @@ def read_geometry():
 
         def showing(role):
             return pyatspi.findAllDescendants(
-                frame, lambda o: o.getRole() == role and o.getState().contains(pyatspi.STATE_SHOWING))
+                frame,
+                lambda o: o.getRole() == role and o.getState().contains(pyatspi.STATE_SHOWING))
 
         whole = rect(frame)
         if (whole.x, whole.y, whole.w, whole.h) != (0, 0, window.w, window.h):
@@ -202,7 +203,8 @@ class Storm:
         self.window = Window(env)
         w = self.window
         if (w.w, w.h) != self.g["size"]:
-            self.fail(f"the window is {w.w}x{w.h}, the one measured {self.g['size'][0]}x{self.g['size'][1]}")
+            measured = "x".join(map(str, self.g["size"]))
+            self.fail(f"the window is {w.w}x{w.h}, the one measured {measured}")
         xdotool("windowfocus", "--sync", w.id)
         self.sync()
 
@@ -232,7 +234,8 @@ class Storm:
         time.sleep(1)
         self.sync()
         if self.window.look() != before:
-            self.fail(f"the window changed with no input in the second after event {self.n} ({self.last})")
+            self.fail("the window changed with no input in the second after"
+                      f" event {self.n} ({self.last})")
         self.idle_checks += 1
 
     def offer(self, path):
@@ -242,8 +245,9 @@ class Storm:
             self.xclip.wait()
         log_path = os.path.join(WORK, "xclip.log")
         with open(log_path, "wb") as log:
-            self.xclip = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i", path],
-                                          stdout=log, stderr=log, stdin=subprocess.DEVNULL)
+            self.xclip = subprocess.Popen(
+                ["xclip", "-quiet", "-selection", "clipboard", "-i", path],
+                stdout=log, stderr=log, stdin=subprocess.DEVNULL)
         for _ in range(200):
             with open(log_path, "rb") as log:
                 if b"Waiting" in log.read():
@@ -360,7 +364,8 @@ def final_verdict(final, texts, last_paste):
         chars = len(final.decode("utf-8"))
     except UnicodeDecodeError:
         chars = None
-    if len(final) <= 17 * 4 and re.fullmatch(rb"[ -][0-9A-F]+( |\.[0-9A-F]*)", final) and chars <= 17:
+    number = len(final) <= 17 * 4 and re.fullmatch(rb"[ -][0-9A-F]+( |\.[0-9A-F]*)", final)
+    if number and chars <= 17:
         return f"a number text: '{final.decode()}'"
     if final in texts[:3]:
         return f"a pasted text, whole ({len(final)} bytes)"
@@ -416,7 +421,8 @@ def run():
                 now = w.rss()
                 rss_max = max(rss_max, now)
                 if n % 1000 == 0:
-                    print(f"  {n} events, {int(time.monotonic() - start)} s, RSS {now} KiB", flush=True)
+                    print(f"  {n} events, {int(time.monotonic() - start)} s, RSS {now} KiB",
+                          flush=True)
 
         # The end: close any message box, copy the display and read it as any
         # other program would.
@@ -452,20 +458,23 @@ def run():
     print(f"events: {storm.n} in {int(time.monotonic() - start)} s, {pastes} pastes of 1 MiB;"
           f" all answered (refocused {storm.refocused} times after message boxes)")
     print(f"idle for a second with nothing changing: after {storm.idle_checks} events")
-    print(f"event handled within: median {percentile(times, 50)} us, 99% {percentile(times, 99)} us,"
-          f" slowest {slowest[0]} us ({slowest[1]})")
+    print(f"event handled within: median {percentile(times, 50)} us,"
+          f" 99% {percentile(times, 99)} us, slowest {slowest[0]} us ({slowest[1]})")
     paste_times = [t for t, what in latencies if what.startswith("ctrl+v of 1 MiB")]
     if paste_times:
-        print(f"1 MiB paste handled within: median {paste_times[(len(paste_times) + 1) // 2 - 1]} us,"
-              f" slowest {paste_times[-1]} us")
+        median = paste_times[(len(paste_times) + 1) // 2 - 1]
+        print(f"1 MiB paste handled within: median {median} us, slowest {paste_times[-1]} us")
     if storm.n >= warm:
         print(f"RSS: start {rss_start} KiB, after event {warm} {rss_warm} KiB, highest sampled"
               f" {rss_max} KiB, end {rss_end} KiB; growth after event {warm}: {growth} KiB"
-              f" (limit {MAX_GROWTH_KIB}), over the whole run: {end_growth} KiB (limit {MAX_END_KIB})")
+              f" (limit {MAX_GROWTH_KIB}), over the whole run: {end_growth} KiB"
+              f" (limit {MAX_END_KIB})")
     else:
-        print(f"RSS: start {rss_start} KiB, end {rss_end} KiB: {end_growth} KiB (limit {MAX_END_KIB})")
+        print(f"RSS: start {rss_start} KiB, end {rss_end} KiB: {end_growth} KiB"
+              f" (limit {MAX_END_KIB})")
     print(f"final display: {verdict}")
-    print(f"paste and clear: at most {cleared_worst} KiB kept after a clear (limit {MAX_CLEARED_KIB})")
+    print(f"paste and clear: at most {cleared_worst} KiB kept after a clear"
+          f" (limit {MAX_CLEARED_KIB})")
     if end_growth > MAX_END_KIB:
         raise Failed(f"the storm ended {end_growth} KiB above its start (limit {MAX_END_KIB})")
     if EVENTS < 2 * warm:
