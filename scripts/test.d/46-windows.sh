@@ -7,12 +7,10 @@
 # committed in tests/digest_test.cpp, the ones x86-64 gives natively; the stage
 # prints both side by side. WINDOWS_BUILD_DIR sets the build directory.
 set -euo pipefail
-# Also runnable alone: ROOT and JOBS as scripts/test.sh would set them.
-ROOT=${ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
-JOBS=${JOBS:-$(nproc)}
+# shellcheck source=scripts/stage.sh
+source "$(dirname "$0")/../stage.sh" g++-mingw-w64-x86-64-posix wine64 wine googletest
 build=${WINDOWS_BUILD_DIR:-$ROOT/build/windows}
 toolchain=$ROOT/cmake/cross/x86_64-w64-mingw32.cmake
-bash "$ROOT/scripts/deps.sh" g++-mingw-w64-x86-64-posix wine64 wine googletest
 
 # No window, no log, no offer to download Mono or Gecko, and nothing written
 # into the home folder (the menu builder would add folders there).
@@ -32,8 +30,7 @@ ctest_retry=()
 run_core() {
   local name=$1 dir=$build/$1/pcalc
   shift
-  cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPCALC_WERROR=ON \
-    -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON "$@" >/dev/null
+  cmake -S "$ROOT" --preset core -B "$dir" "$@" >/dev/null
   cmake --build "$dir" -j "$JOBS" >/dev/null
   if ! ctest --test-dir "$dir" -j "$JOBS" --no-tests=error --output-on-failure "${ctest_retry[@]}" \
     >"$dir/ctest.log" 2>&1; then
