@@ -11,6 +11,8 @@
 // Arguments: [sessions, default 20000] [seed, default 1]. A refactoring that
 // renames the engine's interface changes only the lines between the two
 // "engine interface" rulers below; the random choices and the format stay.
+// It uses nothing of the tests' support code (hence its own generator and
+// view), so that the same file builds on the commit before a change too.
 #include <array>
 #include <cstdint>
 #include <cstdio>
