@@ -6,6 +6,9 @@
 # testing need and of the packages named, the ones only this stage needs.
 # A stage takes no arguments: with no packages named, bash would hand them here.
 ROOT=${ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
+# The window's texts are UTF-8, and so are the titles the window checks search
+# for: without a UTF-8 locale xdotool's title search never matches.
+export LC_ALL=C.UTF-8
 JOBS=${JOBS:-$(nproc)}
 bash "$ROOT/scripts/deps.sh" "$@"
 

@@ -30,7 +30,7 @@ failures = []
 
 
 def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what)
+    print(("ok   " if ok else "FAIL ") + what, flush=True)
     if not ok:
         failures.append(what)
 
@@ -81,7 +81,8 @@ def text_of(obj):
 
 
 def xdotool(*args):
-    return subprocess.run(["xdotool", *args], check=True, capture_output=True,
+    # --sync waits for as long as it takes: the deadline bounds it.
+    return subprocess.run(["xdotool", *args], check=True, capture_output=True, timeout=DEADLINE_S,
                           text=True).stdout.split()
 
 
