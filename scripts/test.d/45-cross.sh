@@ -24,21 +24,8 @@ done
 source "$(dirname "$0")/../stage.sh" "${packages[@]}"
 build=${CROSS_BUILD_DIR:-$ROOT/build/cross}
 
-declare -A digests
-# Configures, builds and tests the core in $build/$1; the rest are extra
-# cmake arguments.
-run_core() {
-  local name=$1 dir=$build/$1/pcalc
-  shift
-  cmake -S "$ROOT" --preset core -B "$dir" "$@" >/dev/null
-  cmake --build "$dir" -j "$JOBS" >/dev/null
-  if ! ctest --test-dir "$dir" -j "$JOBS" --output-on-failure >"$dir/ctest.log" 2>&1; then
-    cat "$dir/ctest.log" >&2
-    return 1
-  fi
-  grep 'tests passed' "$dir/ctest.log"
-  digests[$name]=$(sed -n 's/^\[  digest  \] //p' "$dir/Testing/Temporary/LastTest.log" | sort)
-}
+# shellcheck source=scripts/cross.sh
+source "$ROOT/scripts/cross.sh"
 
 echo "--- x86_64 ($(uname -m), native)"
 run_core x86_64
@@ -48,22 +35,8 @@ for cpu in "${cpus[@]}"; do
   toolchain=$ROOT/cmake/cross/$t.cmake
   gtest=$build/$cpu/googletest
   echo "--- $cpu ($t, under qemu-user)"
-  cmake -S /usr/src/googletest -B "$gtest/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DBUILD_GMOCK=OFF -DBUILD_SHARED_LIBS=OFF \
-    -DCMAKE_INSTALL_PREFIX="$gtest/install" >/dev/null
-  cmake --build "$gtest/build" -j "$JOBS" >/dev/null
-  cmake --install "$gtest/build" >/dev/null
+  cross_gtest "$toolchain" "$gtest"
   run_core "$cpu" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DGTest_DIR="$gtest/install/lib/cmake/GTest"
 done
 
-echo "--- digests"
-failed=0
-for cpu in x86_64 "${cpus[@]}"; do
-  echo "$cpu:"
-  echo "  ${digests[$cpu]//$'\n'/$'\n'  }"
-  if [[ $(wc -l <<<"${digests[$cpu]}") -ne 3 || ${digests[$cpu]} != "${digests[x86_64]}" ]]; then
-    echo "$cpu does not give the three digests x86_64 gives" >&2
-    failed=1
-  fi
-done
-exit "$failed"
+compare_digests x86_64 "${cpus[@]}"

@@ -21,41 +21,15 @@ export WINEPREFIX=$tmp/wine
 mkdir "$WINEPREFIX"
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$tmp"' EXIT
 
-declare -A digests
-ctest_retry=()
-# Configures, builds and tests the core in $build/$1; the rest are extra
-# cmake arguments. A test program Wine cannot run (a 32-bit one under wine64)
-# prints nothing and exits 0: then no test is found, which must fail, and no
-# digest is printed.
-run_core() {
-  local name=$1 dir=$build/$1/pcalc
-  shift
-  cmake -S "$ROOT" --preset core -B "$dir" "$@" >/dev/null
-  cmake --build "$dir" -j "$JOBS" >/dev/null
-  if ! ctest --test-dir "$dir" -j "$JOBS" --no-tests=error --output-on-failure "${ctest_retry[@]}" \
-    >"$dir/ctest.log" 2>&1; then
-    cat "$dir/ctest.log" >&2
-    return 1
-  fi
-  if grep -F '***' "$dir/ctest.log" >&2; then
-    echo "(each of these passed on its second try)" >&2
-  fi
-  grep 'tests passed' "$dir/ctest.log"
-  # Windows programs end their lines with CR LF; a test tried twice prints its
-  # digest twice.
-  digests[$name]=$(sed -n 's/\r$//; s/^\[  digest  \] //p' "$dir/Testing/Temporary/LastTest.log" | sort -u)
-}
+# shellcheck source=scripts/cross.sh
+source "$ROOT/scripts/cross.sh"
 
 echo "--- x86_64 ($(uname -m), native)"
 run_core x86_64
 
 echo "--- windows (x86_64-w64-mingw32, under wine64)"
 gtest=$build/windows/googletest
-cmake -S /usr/src/googletest -B "$gtest/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DBUILD_GMOCK=OFF -DBUILD_SHARED_LIBS=OFF \
-  -DCMAKE_INSTALL_PREFIX="$gtest/install" >/dev/null
-cmake --build "$gtest/build" -j "$JOBS" >/dev/null
-cmake --install "$gtest/build" >/dev/null
+cross_gtest "$toolchain" "$gtest"
 # One Wine session for the whole stage, its prefix made before the build. A
 # session that a test started would start Wine's background processes with
 # that test's output, which ctest then waits for until the session ends.
@@ -67,17 +41,7 @@ fi
 # Wine now and then fails to start a test program (no output, an exit at once;
 # twice in some 20,000 starts here), so a test gets a second try there, and is
 # named; a wrong result fails both.
-ctest_retry=(--repeat until-pass:2)
+ctest_extra=(--repeat until-pass:2)
 run_core windows -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DGTest_DIR="$gtest/install/lib/cmake/GTest"
 
-echo "--- digests"
-failed=0
-for name in x86_64 windows; do
-  echo "$name:"
-  echo "  ${digests[$name]//$'\n'/$'\n'  }"
-  if [[ $(wc -l <<<"${digests[$name]}") -ne 3 || ${digests[$name]} != "${digests[x86_64]}" ]]; then
-    echo "$name does not give the three digests x86_64 gives" >&2
-    failed=1
-  fi
-done
-exit "$failed"
+compare_digests x86_64 windows
