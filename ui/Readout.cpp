@@ -1,11 +1,11 @@
 #include "ui/Readout.h"
 
-#include "ui/AccessibleEvents.h"
-
 #include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
 #include <utility>
+
+#include "ui/AccessibleEvents.h"
 
 namespace pcalc::ui {
 
