@@ -12,6 +12,7 @@
 #include "ui/Key.h"
 #include "ui/RadixSlider.h"
 #include "ui/StaticField.h"
+#include "ui/TextSegments.h"
 
 namespace pcalc::ui {
 
@@ -71,6 +72,20 @@ class FieldAccessible final : public QAccessibleWidget, public QAccessibleTextIn
       if (local.x() < x) return i;
     }
     return -1;
+  }
+  // The toolkit's own answers to these loop for ever on a text that starts
+  // with a blank (its line edit's too), so a field gives its own.
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                       int* end) const override {
+    return CutSegment(Shown(), FindSegment(Shown(), offset, type, Relative::kAt), start, end);
+  }
+  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                           int* end) const override {
+    return CutSegment(Shown(), FindSegment(Shown(), offset, type, Relative::kBefore), start, end);
+  }
+  QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                          int* end) const override {
+    return CutSegment(Shown(), FindSegment(Shown(), offset, type, Relative::kAfter), start, end);
   }
   void scrollToSubstring(int, int) override {}
   QString attributes(int offset, int* start, int* end) const override {
