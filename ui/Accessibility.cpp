@@ -10,6 +10,7 @@
 #include <QStyle>
 
 #include "ui/Key.h"
+#include "ui/MainWindow.h"
 #include "ui/RadixSlider.h"
 #include "ui/StaticField.h"
 #include "ui/TextSegments.h"
@@ -180,6 +181,19 @@ class SliderAccessible final : public QAccessibleWidget, public QAccessibleValue
   QSlider* Slider() const { return static_cast<QSlider*>(widget()); }
 };
 
+// The main window is described by the whole state, which a reader says after
+// the window's name whenever it becomes active: at start a listener hears the
+// number and the radix without asking, and nothing cuts the focus that follows.
+class FrameAccessible final : public QAccessibleWidget {
+ public:
+  explicit FrameAccessible(MainWindow* window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Description) return static_cast<MainWindow*>(widget())->Summary();
+    return QAccessibleWidget::text(t);
+  }
+};
+
 // Each of the window's own classes by its exact class name: the toolkit asks
 // for every class of an object's hierarchy in turn, most derived first.
 QAccessibleInterface* Create(const QString& className, QObject* object) {
@@ -189,6 +203,8 @@ QAccessibleInterface* Create(const QString& className, QObject* object) {
     return new KeyAccessible(static_cast<Key*>(object));
   if (className == QLatin1String(RadixSlider::staticMetaObject.className()))
     return new SliderAccessible(static_cast<RadixSlider*>(object));
+  if (className == QLatin1String(MainWindow::staticMetaObject.className()))
+    return new FrameAccessible(static_cast<MainWindow*>(object));
   return nullptr;
 }
 

@@ -21,10 +21,10 @@ struct KeyDesign {
   // key and the digit twelve).
   const char* spoken;  // UTF-8
   const char* hint;    // UTF-8, the tool tip; empty for none
-  // The hint tells a listener more than the spoken name, so it is the key's
-  // accessible description too; other keys have none.
-  bool described;
-  int tab;  // place in the tab order
+  // Said after the name, where the hint tells a listener more than the name
+  // does; null for the other keys.
+  const char* description;  // UTF-8
+  int tab;                  // place in the tab order
   void (Calculator::*click)();
   Heard heard;  // what a screen reader is told after the key
 };

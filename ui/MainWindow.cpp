@@ -91,8 +91,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 Scene MainWindow::Now() const {
   const std::string_view memory =
       StaticField::ShownPart(calculator_.state().memory.Text, display_->Alignment());
-  return {display_->ShownText(), Utf8(radixIndicator_->Caption()).toInt(),
-          calculator_.state().memoryEmpty, Utf8(memory), calculator_.state().memory.Base};
+  return {display_->ShownText(),           Utf8(radixIndicator_->Caption()).toInt(),
+          calculator_.state().memoryEmpty, Utf8(memory),
+          calculator_.state().memory.Base, !FractionMode()};
+}
+
+QString MainWindow::Summary() const {
+  return readout_ != nullptr ? ui::Summary(Now()) : QString();
 }
 
 MainWindow::~MainWindow() = default;
@@ -138,7 +143,8 @@ void MainWindow::BuildControls() {
     button->setAutoDefault(false);
     button->setAccessibleName(QString::fromUtf8(key.spoken));
     if (*key.hint != '\0') button->setToolTip(QString::fromUtf8(key.hint));
-    if (key.described) button->setAccessibleDescription(QString::fromUtf8(key.hint));
+    if (key.description != nullptr)
+      button->setAccessibleDescription(QString::fromUtf8(key.description));
     if (key.number >= 10 && key.number <= 15) button->setEnabled(false);
     button->installEventFilter(this);
     connect(button, &QPushButton::clicked, this, [this, click = key.click, heard = key.heard] {
@@ -154,8 +160,10 @@ void MainWindow::BuildControls() {
   radixSlider_->installEventFilter(this);
   // Every movement report of the user, also one that repeats the position (an
   // arrow at an end stop); the engine's writes go through SetSliderPosition.
-  connect(radixSlider_, &QSlider::actionTriggered, this,
-          [this] { Run([this] { calculator_.RadixChanged(); }); });
+  connect(radixSlider_, &QSlider::actionTriggered, this, [this] {
+    Run([this] { calculator_.RadixChanged(); },
+        radixSlider_->hasFocus() ? Heard::kFocusedSliderStep : Heard::kValue);
+  });
 
   radixLabel_ = new QLabel(QStringLiteral("Основание"), client);
   radixLabel_->setObjectName(QStringLiteral("Label1"));
@@ -239,14 +247,14 @@ void MainWindow::BuildMenu() {
   helpMenu_ = addMenu("N5", QStringLiteral("Справка"));
   aboutAction_ = addItem(helpMenu_, "N6", QStringLiteral("О программе"), QKeySequence(Qt::Key_F1));
 
-  const auto wire = [this](QAction* item, void (Calculator::*click)()) {
+  const auto wire = [this](QAction* item, void (Calculator::*click)(), Heard heard) {
     connect(item, &QAction::triggered, this,
-            [this, click] { Run([&] { (calculator_.*click)(); }); });
+            [this, click, heard] { Run([&] { (calculator_.*click)(); }, heard); });
   };
-  wire(copyAction_, &Calculator::Copy);
-  wire(pasteAction_, &Calculator::Paste);
-  wire(integerModeAction_, &Calculator::IntegerMode);
-  wire(fractionModeAction_, &Calculator::FractionMode);
+  wire(copyAction_, &Calculator::Copy, Heard::kValue);
+  wire(pasteAction_, &Calculator::Paste, Heard::kValue);
+  wire(integerModeAction_, &Calculator::IntegerMode, Heard::kMode);
+  wire(fractionModeAction_, &Calculator::FractionMode, Heard::kMode);
   connect(aboutAction_, &QAction::triggered, this, &MainWindow::OpenAboutWindow);
 }
 
@@ -271,7 +279,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 bool MainWindow::KeyPress(unsigned char code) {
   bool consumed = false;
-  const bool completed = Run([&] { consumed = calculator_.KeyPress(code); });
+  const bool completed = Run([&] { consumed = calculator_.KeyPress(code); },
+                             code == '.' ? Heard::kPoint : Heard::kValue);
   // A failed handler takes the character too; NUL (Ctrl+Space, Ctrl+@) does
   // nothing, and is not passed on either.
   return !completed || consumed || code == 0;

@@ -45,6 +45,10 @@ class MainWindow : public QMainWindow, public View {
   // The newest about window, while it is open.
   AboutWindow* NewestAboutWindow() const;
 
+  // The whole state as a screen reader says it; empty until the window has
+  // started.
+  QString Summary() const;
+
   // "О программе" (N6, F1): opens a new about window.
   void OpenAboutWindow();
 

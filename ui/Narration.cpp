@@ -18,6 +18,10 @@ bool MemoryChanged(const Scene& before, const Scene& after) {
          (before.memory != after.memory || before.memoryRadix != after.memoryRadix);
 }
 
+QString Mode(bool integer) {
+  return integer ? QStringLiteral("целые числа") : QStringLiteral("дробные числа");
+}
+
 }  // namespace
 
 QString SpokenNumber(const QString& text, int radix) {
@@ -44,13 +48,19 @@ QString Utterance(const Scene& before, const Scene& after, Heard heard) {
   QStringList parts;
   const bool rebased = before.radix != after.radix;
   // A new radix is said first: the value that follows is in it.
-  if (rebased) parts << QStringLiteral("основание ") + QString::number(after.radix);
+  if (rebased && heard != Heard::kFocusedSliderStep)
+    parts << QStringLiteral("основание ") + QString::number(after.radix);
+  if (heard == Heard::kMode || before.integerMode != after.integerMode)
+    parts << Mode(after.integerMode);
   const bool recalled = heard == Heard::kMemoryRecall && !after.memoryEmpty;
   if (recalled)
     parts << QStringLiteral("из памяти ") + SpokenNumber(after.display, after.radix);
   else if (rebased || before.display != after.display)
     parts << SpokenNumber(after.display, after.radix);
-  const bool memoryKey = heard != Heard::kValue;
+  if (heard == Heard::kPoint && after.integerMode && before.display == after.display)
+    parts << QStringLiteral("точка недоступна");
+  const bool memoryKey = heard == Heard::kMemoryStore || heard == Heard::kMemoryAdd ||
+                         heard == Heard::kMemoryClear || heard == Heard::kMemoryRecall;
   if (!recalled && (memoryKey || MemoryChanged(before, after)))
     parts << MemoryState(after, !before.memoryEmpty && after.memoryEmpty);
   return parts.join(QStringLiteral(", "));
@@ -60,8 +70,10 @@ QString Summary(const Scene& now) {
   QString memory = MemoryState(now, false);
   if (!now.memoryEmpty && now.memoryRadix != now.radix)
     memory += QStringLiteral(" по основанию ") + QString::number(now.memoryRadix);
-  return SpokenNumber(now.display, now.radix) + QStringLiteral(", основание ") +
-         QString::number(now.radix) + QStringLiteral(", ") + memory;
+  QString summary = SpokenNumber(now.display, now.radix) + QStringLiteral(", основание ") +
+                    QString::number(now.radix);
+  if (now.integerMode) summary += QStringLiteral(", ") + Mode(true);
+  return summary + QStringLiteral(", ") + memory;
 }
 
 }  // namespace pcalc::ui

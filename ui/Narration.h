@@ -16,13 +16,26 @@ struct Scene {
   bool memoryEmpty = true;
   QString memory;
   int memoryRadix = 10;
+  bool integerMode = false;
 
   friend bool operator==(const Scene&, const Scene&) = default;
 };
 
 // What the event was, where it matters for what is said: a memory key is
-// answered with the memory's state even when that state did not change.
-enum class Heard { kValue, kMemoryStore, kMemoryAdd, kMemoryClear, kMemoryRecall };
+// answered with the memory's state even when that state did not change, a
+// mode item with the mode; a point typed in integer mode, which does nothing,
+// is answered too; a step of the focused slider, whose new value the reader
+// has already said, is followed by the number alone.
+enum class Heard {
+  kValue,
+  kMemoryStore,
+  kMemoryAdd,
+  kMemoryClear,
+  kMemoryRecall,
+  kMode,
+  kPoint,
+  kFocusedSliderStep,
+};
 
 // A number text as a listener cannot misread it: in radix 10 as written, but
 // for a trailing point; in any other radix one character at a time, the
@@ -34,7 +47,8 @@ QString SpokenNumber(const QString& text, int radix);
 // empty when nothing the user can perceive changed.
 QString Utterance(const Scene& before, const Scene& after, Heard heard);
 
-// The whole state, for a reader who asks: the value, the radix, the memory.
+// The whole state, for a reader who asks: the value, the radix, integer mode
+// while it is on, the memory.
 QString Summary(const Scene& now);
 
 }  // namespace pcalc::ui

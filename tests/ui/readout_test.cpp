@@ -3,6 +3,7 @@
 // tells after each event (the notification's words, the status bar's
 // summary, the display's text-changed events), with assistive tools on.
 #include <QAccessible>
+#include <QAction>
 #include <QSlider>
 #include <QTest>
 #include <vector>
@@ -59,11 +60,19 @@ QAccessibleInterface* StatusBar(const MainWindow& form) {
 }
 
 // A step of a session: "#16" moves the slider to radix 16 as a user's step
-// does, "=8" sets its value as an assistive tool does; anything else is a
-// key's spoken name.
+// does, ">+" steps the slider with the focus on it, "=8" sets its value as
+// an assistive tool does, "menu:N7" chooses a menu item, "type:." types a
+// character; anything else is a key's spoken name.
 void Do(MainWindow& form, const QString& step) {
   auto* slider = form.findChild<QSlider*>("TrackBar1");
-  if (step.startsWith(u'#')) {
+  if (step.startsWith(QLatin1String("menu:"))) {
+    form.findChild<QAction*>(step.mid(5))->trigger();
+  } else if (step.startsWith(QLatin1String("type:"))) {
+    QTest::keyClicks(form.focusWidget(), step.mid(5));
+  } else if (step == QLatin1String(">+")) {
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_Right);
+  } else if (step.startsWith(u'#')) {
     slider->setSliderPosition(step.mid(1).toInt());
   } else if (step.startsWith(u'=')) {
     QAccessible::queryAccessibleInterface(slider)->valueInterface()->setCurrentValue(
@@ -135,19 +144,24 @@ class ReadoutTest : public QObject {
   }
 
   // A key's description is its hint only where the hint says more than its
-  // name; the tool tips stay as they are.
+  // name, spelled right; the tool tips stay as designed.
   void keyDescriptions() {
     auto form = OpenForm();
+    const QString clearEntry = QStringLiteral("Заменить отображаемое число нулевым значением");
     for (int n = 0; n <= 32; ++n) {
       QPushButton* key = Key(*form, n);
       if (key == nullptr) continue;
-      const QString described = (n >= 10 && n <= 15) || n == 28 ? key->toolTip() : QString();
+      const QString described = n >= 10 && n <= 15 ? key->toolTip()
+                                : n == 28          ? clearEntry
+                                                   : QString();
       QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(key);
       QCOMPARE(reader->role(), QAccessible::Button);
       QCOMPARE(reader->text(QAccessible::Description), described);
       QCOMPARE(reader->text(QAccessible::Name), key->accessibleName());
     }
     QCOMPARE(Key(*form, 29)->toolTip(), QStringLiteral("Очистить"));
+    QCOMPARE(Key(*form, 28)->toolTip(),
+             QStringLiteral("Заменить отобажаемое число нулевым значением"));
     QCOMPARE(QAccessible::queryAccessibleInterface(Key(*form, 12))->text(QAccessible::Description),
              QStringLiteral("C=12"));
   }
@@ -200,6 +214,18 @@ class ReadoutTest : public QObject {
     row("a new number that looks like the old one", {"3", "Установить значение памяти", "3"},
         {"3", "в памяти 3", ""}, "3, основание 10, в памяти 3");
     row("nothing changed", {"Очистить", "Сложить"}, {"", ""}, "0, основание 10, память пуста");
+    row("number mode, chosen and chosen again", {"1", "menu:N7", "menu:N7", "menu:N8"},
+        {"1", "целые числа", "целые числа", "дробные числа"}, "1, основание 10, память пуста");
+    row("integer mode in the summary", {"menu:N7", "7"}, {"целые числа", "7"},
+        "7, основание 10, целые числа, память пуста");
+    row("a point typed in integer mode", {"menu:N7", "1", "type:.", "2"},
+        {"целые числа", "1", "точка недоступна", "12"},
+        "12, основание 10, целые числа, память пуста");
+    row("a second point does nothing, unheard", {"1", "type:.", "type:."}, {"1", "1 точка", ""},
+        "1 точка, основание 10, память пуста");
+    // The focused slider's new value is said by the reader itself.
+    row("a step of the focused slider", {"2", "5", ">+"}, {"2", "25", "2 3"},
+        "2 3, основание 11, память пуста");
   }
 
   void utterances() {
@@ -218,6 +244,21 @@ class ReadoutTest : public QObject {
     }
     QCOMPARE(got, said);
     QCOMPARE(StatusBar(*form)->text(QAccessible::Name), summary);
+  }
+
+  // The window describes where the calculator stands, so a reader says it
+  // after the window's name when the window becomes active, at start too.
+  void windowDescription() {
+    auto form = OpenForm();
+    QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(form.get());
+    QCOMPARE(frame->role(), QAccessible::Window);
+    QCOMPARE(frame->text(QAccessible::Name), QStringLiteral("Интерфейс р-ичного калькулятора"));
+    QCOMPARE(frame->text(QAccessible::Description),
+             QStringLiteral("0, основание 10, память пуста"));
+    Do(*form, QStringLiteral("#16"));
+    Do(*form, QStringLiteral("F"));
+    QCOMPARE(frame->text(QAccessible::Description),
+             QStringLiteral("F, основание 16, память пуста"));
   }
 
   // The display's own text change: the old text removed, the new inserted,
