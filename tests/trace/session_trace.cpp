@@ -1,6 +1,8 @@
-// Prints everything the engine does in many seeded random sessions: every call
-// it makes on its view, with the arguments and what the view answered, and
-// after every action the engine's whole state and the view's. Two builds that
+// Prints everything the engine does in many seeded random sessions: every
+// write it makes on its view, with the arguments, and after every action the
+// engine's whole state (its display text, radix and number mode included) and
+// what the view was last told. Reads are not printed, so that an engine which
+// holds what it once read back from its view prints the same. Two builds that
 // print the same bytes behave the same, so a refactoring of the engine is
 // checked by running this before and after it and comparing the output:
 //
@@ -125,12 +127,7 @@ class RecordingView : public pcalc::View {
   std::optional<std::string> clipboard;
   int messages = 0;
 
-  std::string DisplayText() const override {
-    out += "  display? ";
-    Text(display);
-    out += '\n';
-    return display;
-  }
+  std::string DisplayText() const override { return display; }
   void SetDisplayText(std::string_view text) override {
     out += "  display= ";
     Text(text);
@@ -149,12 +146,7 @@ class RecordingView : public pcalc::View {
     out += '\n';
     baseIndicator = text;
   }
-  int SliderPosition() const override {
-    out += "  slider? ";
-    Int(slider);
-    out += '\n';
-    return slider;
-  }
+  int SliderPosition() const override { return slider; }
   void SetSliderPosition(int position) override {
     out += "  slider= ";
     Int(position);
@@ -179,25 +171,14 @@ class RecordingView : public pcalc::View {
     out += checked ? "  fraction= on\n" : "  fraction= off\n";
     fractionChecked = checked;
   }
-  bool FractionMode() const override {
-    out += fractionChecked ? "  fraction? on\n" : "  fraction? off\n";
-    return fractionChecked;
-  }
+  bool FractionMode() const override { return fractionChecked; }
   void ShowMessage(std::string_view text) override {
     out += "  message ";
     Text(text);
     out += '\n';
     ++messages;
   }
-  std::optional<std::string> ClipboardText() override {
-    out += "  clipboard? ";
-    if (clipboard)
-      Text(*clipboard);
-    else
-      out += "none";
-    out += '\n';
-    return clipboard;
-  }
+  std::optional<std::string> ClipboardText() override { return clipboard; }
   void SetClipboardText(std::string_view text) override {
     out += "  clipboard= ";
     Text(text);
@@ -214,46 +195,77 @@ EngineState StateOf(const Calculator& c) {
   return c.state();
 }
 
+// What the engine holds of the display, the radix and the number mode.
+std::string DisplayOf(const Calculator&, const RecordingView& v) {
+  return v.display;
+}
+int RadixOf(const Calculator&, const RecordingView& v) {
+  return v.slider;
+}
+bool FractionModeOf(const Calculator&, const RecordingView& v) {
+  return v.fractionChecked;
+}
+
 void Start(Calculator& c) {
   c.Start();
 }
-void RadixChanged(Calculator& c) {
+
+// The user moves the slider to `position` (or it reports the same again).
+void MoveSlider(Calculator& c, RecordingView& v, int position) {
+  v.slider = position;
   c.RadixChanged();
 }
 
-void ClickDigit(Calculator& c, int digit) {
-  c.Digit(static_cast<unsigned>(digit));
+// A digit key clicked, by its caption; a key that is disabled in the radix
+// cannot be clicked.
+char DigitCaption(int digit) {
+  return pcalc::DigitChar(static_cast<unsigned>(digit));
+}
+void ClickDigit(Calculator& c, RecordingView& v, int digit) {
+  if (digit < 2 || digit < v.slider) c.Digit(static_cast<unsigned>(digit));
 }
 
-// The other keys and menu commands, by the name printed for them.
+// The other keys and menu commands, by caption.
 struct Command {
   const char* name;
   void (*run)(Calculator&);
 };
 constexpr Command kCommands[] = {
-    {"Equals", [](Calculator& c) { c.Equals(); }},
-    {"Add", [](Calculator& c) { c.Add(); }},
-    {"Subtract", [](Calculator& c) { c.Subtract(); }},
-    {"Multiply", [](Calculator& c) { c.Multiply(); }},
-    {"Divide", [](Calculator& c) { c.Divide(); }},
-    {"Square", [](Calculator& c) { c.Square(); }},
-    {"Reciprocal", [](Calculator& c) { c.Reciprocal(); }},
-    {"Point", [](Calculator& c) { c.Point(); }},
-    {"Backspace", [](Calculator& c) { c.Backspace(); }},
-    {"ClearEntry", [](Calculator& c) { c.ClearEntry(); }},
-    {"ClearAll", [](Calculator& c) { c.ClearAll(); }},
-    {"ToggleSign", [](Calculator& c) { c.ToggleSign(); }},
-    {"MemoryClear", [](Calculator& c) { c.MemoryClear(); }},
-    {"MemoryRecall", [](Calculator& c) { c.MemoryRecall(); }},
-    {"MemoryStore", [](Calculator& c) { c.MemoryStore(); }},
-    {"MemoryAdd", [](Calculator& c) { c.MemoryAdd(); }},
-    {"IntegerMode", [](Calculator& c) { c.IntegerMode(); }},
-    {"FractionMode", [](Calculator& c) { c.FractionMode(); }},
-    {"Copy", [](Calculator& c) { c.Copy(); }},
-    {"Paste", [](Calculator& c) { c.Paste(); }},
+    {".", [](Calculator& c) { c.Point(); }},
+    {"BackSpace", [](Calculator& c) { c.Backspace(); }},
+    {"CE", [](Calculator& c) { c.ClearEntry(); }},
+    {"C", [](Calculator& c) { c.ClearAll(); }},
+    {"+/-", [](Calculator& c) { c.ToggleSign(); }},
+    {"+", [](Calculator& c) { c.Add(); }},
+    {"---", [](Calculator& c) { c.Subtract(); }},
+    {"*", [](Calculator& c) { c.Multiply(); }},
+    {"/", [](Calculator& c) { c.Divide(); }},
+    {"=", [](Calculator& c) { c.Equals(); }},
+    {"Sqr", [](Calculator& c) { c.Square(); }},
+    {"1/x", [](Calculator& c) { c.Reciprocal(); }},
+    {"MC", [](Calculator& c) { c.MemoryClear(); }},
+    {"MR", [](Calculator& c) { c.MemoryRecall(); }},
+    {"MS", [](Calculator& c) { c.MemoryStore(); }},
+    {"М+", [](Calculator& c) { c.MemoryAdd(); }},
+    {"Копировать", [](Calculator& c) { c.Copy(); }},
+    {"Вставить", [](Calculator& c) { c.Paste(); }},
+    {"Целые", [](Calculator& c) { c.IntegerMode(); }},
+    {"Дробные", [](Calculator& c) { c.FractionMode(); }},
 };
+constexpr unsigned kCommandCount = std::size(kCommands);
+const char* CommandName(unsigned i) {
+  return kCommands[i].name;
+}
+bool IsPaste(unsigned i) {
+  return i == 17;
+}
+// The clipboard the user has is on the view.
+void RunCommand(Calculator& c, RecordingView&, unsigned i) {
+  kCommands[i].run(c);
+}
 
-bool KeyPress(Calculator& c, unsigned char code) {
+// A character typed; true when the calculator took it.
+bool Type(Calculator& c, RecordingView&, unsigned char code) {
   return c.KeyPress(code);
 }
 
@@ -274,7 +286,12 @@ std::string ValueToText(Calculator& c, const pcalc::PNumber& n, std::uint8_t& co
 
 void PrintState(const Calculator& c, const RecordingView& v) {
   const EngineState s = StateOf(c);
-  out += " = current ";
+  out += " = display ";
+  Text(DisplayOf(c, v));
+  out += " radix ";
+  Int(RadixOf(c, v));
+  out += FractionModeOf(c, v) ? " frac" : " int";
+  out += "\n = current ";
   Number(s.current);
   out += " operand ";
   Number(s.operand);
@@ -286,7 +303,7 @@ void PrintState(const Calculator& c, const RecordingView& v) {
   Int(static_cast<int>(s.pendingOp));
   out += " saved ";
   Int(static_cast<int>(s.savedOp));
-  out += "\n = display ";
+  out += "\n = shown ";
   Text(v.display);
   out += " memory ";
   Text(v.memoryIndicator);
@@ -333,11 +350,11 @@ std::string RandomText(Random& r, std::size_t maxLength) {
 }
 
 // A clipboard: mostly number-like texts, sometimes long, garbage or none.
-std::optional<std::string> RandomClipboard(Random& r, const RecordingView& v) {
+std::optional<std::string> RandomClipboard(Random& r, const Calculator& c, const RecordingView& v) {
   const unsigned kind = r.Below(20);
   if (kind == 0) return std::nullopt;
   if (kind == 1) return std::string();
-  if (kind == 2) return v.display;
+  if (kind == 2) return DisplayOf(c, v);
   if (kind == 3) {
     std::string pattern = RandomText(r, 6);
     if (pattern.empty()) pattern.push_back('7');
@@ -405,36 +422,34 @@ void Session(Random& r, int index) {
   for (unsigned a = 0; a < actions; ++a) {
     const unsigned kind = r.Below(100);
     if (kind < 30) {
+      const int radix = RadixOf(calc, view);
       const int digit =
-          static_cast<int>(r.Chance(80) ? r.Below(view.slider < 2 ? 2 : view.slider) : r.Below(16));
+          static_cast<int>(r.Chance(80) ? r.Below(radix < 2 ? 2 : radix) : r.Below(16));
       out += "Digit ";
-      Int(digit);
+      out += DigitCaption(digit);
       out += '\n';
-      ClickDigit(calc, digit);
+      ClickDigit(calc, view, digit);
     } else if (kind < 60) {
-      const Command& command = kCommands[r.Below(std::size(kCommands))];
-      if (std::strcmp(command.name, "Paste") == 0 && r.Chance(80)) {
-        view.clipboard = RandomClipboard(r, view);
-      }
-      out += command.name;
+      const unsigned command = r.Below(kCommandCount);
+      if (IsPaste(command) && r.Chance(80)) view.clipboard = RandomClipboard(r, calc, view);
+      out += CommandName(command);
       out += '\n';
-      command.run(calc);
+      RunCommand(calc, view, command);
     } else if (kind < 78) {
       const unsigned char code = RandomChar(r);
-      if (code == 22 && r.Chance(80)) view.clipboard = RandomClipboard(r, view);
+      if (code == 22 && r.Chance(80)) view.clipboard = RandomClipboard(r, calc, view);
       out += "KeyPress ";
       Int(code);
       out += '\n';
-      const bool consumed = KeyPress(calc, code);
+      const bool consumed = Type(calc, view, code);
       out += consumed ? "  consumed\n" : "  passed\n";
     } else if (kind < 86) {
       // The user's slider move, or a report that repeats the position.
-      const int position = r.Chance(15) ? view.slider : static_cast<int>(2 + r.Below(15));
+      const int position = r.Chance(15) ? RadixOf(calc, view) : static_cast<int>(2 + r.Below(15));
       out += "Slider ";
       Int(position);
       out += '\n';
-      view.slider = position;
-      RadixChanged(calc);
+      MoveSlider(calc, view, position);
     } else if (kind < 89) {
       const char key = static_cast<char>(RandomChar(r));
       out += "EnterDigit ";
@@ -443,7 +458,7 @@ void Session(Random& r, int index) {
       EnterDigit(calc, key);
     } else if (kind < 93) {
       const char key = static_cast<char>(RandomChar(r));
-      const std::string text = r.Chance(50) ? view.display : RandomText(r, 20);
+      const std::string text = r.Chance(50) ? DisplayOf(calc, view) : RandomText(r, 20);
       out += "EditEntry ";
       Int(static_cast<unsigned char>(key));
       out += ' ';
@@ -452,7 +467,7 @@ void Session(Random& r, int index) {
       Text(EditEntry(calc, key, text));
       out += '\n';
     } else if (kind < 95) {
-      const std::string text = r.Chance(50) ? view.display : RandomText(r, 20);
+      const std::string text = r.Chance(50) ? DisplayOf(calc, view) : RandomText(r, 20);
       out += "ToggleEntrySign ";
       Text(text);
       out += "\n  -> ";
