@@ -8,11 +8,13 @@
 #include <functional>
 #include <string>
 
+#include "engine/KeyChars.h"
 #include "number/PNumber.h"
 #include "tests/FakeView.h"
 
 namespace {
 
+using pcalc::Command;
 using pcalc::PNumber;
 using pcalc::testing::MutableState;
 using pcalc::testing::Rig;
@@ -61,7 +63,7 @@ void BM_EnterDigit(benchmark::State& state) {
   for (auto _ : state) {
     rig.calc.EnterDigit('7');
     if (++typed == 15) {
-      rig.calc.ClearEntry();
+      rig.Run(Command::kClearEntry);
       typed = 0;
     }
   }
@@ -85,7 +87,7 @@ void BM_Equals(benchmark::State& state) {
     set.savedOp = pcalc::Op::kNone;
     set.current.Value = 3.25;
     set.current.FracDigits = 2;
-    calc.Equals();
+    calc.Run(Command::kEquals);
   }
   CheckQuiet(state, rig);
 }
@@ -115,34 +117,35 @@ void BM_Key(benchmark::State& state, const KeyCase& key) {
   for (const char c : std::string("12.5"))
     rig.calc.EnterDigit(c == '.' ? '0' : c);
   rig.view.SetDisplayText(" 125.5");
+  MutableState(rig.calc).display = " 125.5";
   MutableState(rig.calc).current = {" 125.5", 125.5, 10, 1};
-  rig.calc.MemoryStore();  // memory holds a number for MR and M+
+  rig.Run(Command::kMemoryStore);  // memory holds a number for MR and M+
   for (auto _ : state)
     key.press(rig);
   CheckQuiet(state, rig);
 }
 
 const KeyCase kKeys[] = {
-    {"plus", [](Rig& r) { r.calc.Add(); }},
-    {"sign", [](Rig& r) { r.calc.ToggleSign(); }},
-    {"point", [](Rig& r) { r.calc.Point(); }},
-    {"CE", [](Rig& r) { r.calc.ClearEntry(); }},
-    {"C", [](Rig& r) { r.calc.ClearAll(); }},
-    {"square", [](Rig& r) { r.calc.Square(); }},
-    {"MS", [](Rig& r) { r.calc.MemoryStore(); }},
-    {"MR", [](Rig& r) { r.calc.MemoryRecall(); }},
+    {"plus", [](Rig& r) { r.Run(Command::kAdd); }},
+    {"sign", [](Rig& r) { r.Run(Command::kToggleSign); }},
+    {"point", [](Rig& r) { r.Run(Command::kPoint); }},
+    {"CE", [](Rig& r) { r.Run(Command::kClearEntry); }},
+    {"C", [](Rig& r) { r.Run(Command::kClearAll); }},
+    {"square", [](Rig& r) { r.Run(Command::kSquare); }},
+    {"MS", [](Rig& r) { r.Run(Command::kMemoryStore); }},
+    {"MR", [](Rig& r) { r.Run(Command::kMemoryRecall); }},
     {"M+",
      [](Rig& r) {
        MutableState(r.calc).memory.Value = 125.5;
-       r.calc.MemoryAdd();
+       r.Run(Command::kMemoryAdd);
      }},
     {"keypress-digit",
      [](Rig& r) {
-       r.calc.KeyPress('7');
-       if (r.view.display.size() >= 17) r.calc.ClearEntry();
+       r.Type('7');
+       if (r.view.display.size() >= 17) r.Run(Command::kClearEntry);
      }},
-    {"keypress-unhandled", [](Rig& r) { r.calc.KeyPress('x'); }},
-    {"copy", [](Rig& r) { r.calc.Copy(); }},
+    {"keypress-unhandled", [](Rig& r) { r.Type('x'); }},
+    {"copy", [](Rig& r) { r.Run(Command::kCopy); }},
 };
 
 void RegisterKeys() {
@@ -156,7 +159,7 @@ void BM_Paste(benchmark::State& state, std::string text) {
   Rig rig;
   rig.view.clipboard = std::move(text);
   for (auto _ : state)
-    rig.calc.Paste();
+    rig.Run(Command::kPaste);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(rig.view.clipboard->size()));
   CheckQuiet(state, rig);
@@ -167,7 +170,7 @@ void BM_Paste(benchmark::State& state, std::string text) {
 void BM_DigitOnLongDisplay(benchmark::State& state, std::string text) {
   Rig rig;
   rig.view.clipboard = std::move(text);
-  rig.calc.KeyPress(22);  // a paste by key leaves the entry open for editing
+  rig.Type(pcalc::chars::kPaste);  // a paste by key leaves the entry open for editing
   if (rig.view.display.size() < 17) state.SkipWithError("the display is not long");
   for (auto _ : state)
     rig.calc.EnterDigit('7');

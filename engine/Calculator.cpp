@@ -20,15 +20,11 @@ bool IsZero(double v) {
 constexpr std::string_view kMemoryShown = "M";  // Latin M
 
 using chars::kBackspace;
-using chars::kCopy;
-using chars::kEnter;
-using chars::kEscape;
-using chars::kPaste;
 
 }  // namespace
 
 void Calculator::Start() {
-  view_.SetDisplayText(kZeroText);
+  Show(std::string(kZeroText));
   state_.entryStarted = true;
   state_.current = {kZeroText, 0, 10, 0};
   state_.operand = {kZeroText, 0, 10, 0};
@@ -45,9 +41,14 @@ void Calculator::ResetCurrent() {
   state_.current.FracDigits = 0;
 }
 
+void Calculator::Show(std::string text) {
+  state_.display = std::move(text);
+  view_.SetDisplayText(state_.display);
+}
+
 void Calculator::ResetToZero() {
   ResetCurrent();
-  view_.SetDisplayText(kZeroText);
+  Show(std::string(kZeroText));
 }
 
 void Calculator::StartEntry() {
@@ -126,13 +127,9 @@ std::string Calculator::ToggleEntrySign(std::string_view text) {
 
 void Calculator::StoreDisplayInCurrent() {
   PNumber& current = state_.current;
-  current.Text = view_.DisplayText();
+  current.Text = state_.display;
   current.FracDigits = FractionDigitCount(current.Text);
   current.Value = TextToValue(current);
-}
-
-void Calculator::Digit(unsigned value) {
-  EnterDigit(DigitChar(value));
 }
 
 void Calculator::EnterDigit(char key) {
@@ -140,21 +137,18 @@ void Calculator::EnterDigit(char key) {
     state_.operand = state_.current;
     StartEntry();
   }
-  view_.SetDisplayText(EditEntry(key, view_.DisplayText()));
+  Show(EditEntry(key, state_.display));
   StoreDisplayInCurrent();
 }
 
-void Calculator::PointRule() {
-  view_.SetDisplayText(EditEntry('.', view_.DisplayText()));
-}
-
+// Only the display changes: Current keeps its text until the next digit.
 void Calculator::Point() {
-  if (view_.FractionMode()) PointRule();
+  if (state_.fractionMode) Show(EditEntry('.', state_.display));
 }
 
 void Calculator::Backspace() {
   if (!state_.entryStarted) StartEntry();
-  view_.SetDisplayText(EditEntry(kBackspace, view_.DisplayText()));
+  Show(EditEntry(kBackspace, state_.display));
   StoreDisplayInCurrent();
 }
 
@@ -170,10 +164,9 @@ void Calculator::ClearAll() {
 }
 
 void Calculator::ToggleSign() {
-  const std::string text = view_.DisplayText();
-  if (utf8::Length(text, NumberText::kCapacity) >= NumberText::kCapacity) return;
-  view_.SetDisplayText(EditEntry('-', text));
-  state_.current.Text = view_.DisplayText();
+  if (utf8::Length(state_.display, NumberText::kCapacity) >= NumberText::kCapacity) return;
+  Show(EditEntry('-', state_.display));
+  state_.current.Text = state_.display;
   state_.current.Value = -state_.current.Value;
 }
 
@@ -183,7 +176,7 @@ std::uint8_t Calculator::ResultStep() {
   std::uint8_t count = 0;
   const std::string text = ValueToText(state_.current, count);
   state_.current.Text = text;
-  view_.SetDisplayText(state_.current.Text);
+  Show(state_.current.Text.str());
   return count;
 }
 
@@ -254,9 +247,9 @@ void Calculator::MemoryRecall() {
   if (!state_.memoryEmpty) {
     const PNumber& memory = state_.memory;
     state_.current = memory;
-    view_.SetDisplayText(memory.Text);
+    Show(memory.Text.str());
     WriteSliderPosition(memory.Base);
-    view_.SetBaseIndicator(std::to_string(memory.Base));
+    view_.SetRadixIndicator(std::to_string(memory.Base));
     EnableDigitKeys(memory.Base);
   }
   state_.entryStarted = false;
@@ -294,104 +287,112 @@ void Calculator::MemoryAdd() {
 
 // ---- Radix and number mode -------------------------------------------------
 
-// The view only stores the position, and reads back where its slider went.
-void Calculator::WriteSliderPosition(int position) {
-  const int before = view_.SliderPosition();
-  view_.SetSliderPosition(position);
-  if (view_.SliderPosition() != before) RadixChanged();
+void Calculator::WriteSliderPosition(int radix) {
+  view_.SetSliderPosition(radix);
+  if (radix != state_.radix) ChangeRadix(radix);  // as the user's move would, once
 }
 
-void Calculator::RadixChanged() {
+void Calculator::RadixChanged(int radix) {
+  ChangeRadix(radix);
+}
+
+void Calculator::ChangeRadix(int radix) {
   PNumber& current = state_.current;
-  const int position = view_.SliderPosition();
-  view_.SetBaseIndicator(std::to_string(position));
-  EnableDigitKeys(static_cast<std::uint8_t>(position));
-  current.Base = static_cast<std::uint8_t>(position);
+  state_.radix = radix;
+  view_.SetRadixIndicator(std::to_string(radix));
+  EnableDigitKeys(static_cast<std::uint8_t>(radix));
+  current.Base = static_cast<std::uint8_t>(radix);
   std::uint8_t count = 0;
   const std::string text = ValueToText(current, count);
   current.Text = text;
   current.FracDigits = count;
-  view_.SetDisplayText(current.Text);
+  Show(current.Text.str());
   state_.entryStarted = false;
 }
 
 void Calculator::IntegerMode() {
+  state_.fractionMode = false;
   view_.SetIntegerModeChecked(true);
   view_.SetFractionModeChecked(false);
   view_.SetPointKeyEnabled(false);
 }
 
 void Calculator::FractionMode() {
+  state_.fractionMode = true;
   view_.SetIntegerModeChecked(false);
   view_.SetFractionModeChecked(true);
   view_.SetPointKeyEnabled(true);
 }
 
-// ---- Keyboard and clipboard ------------------------------------------------
+// ---- Clipboard -------------------------------------------------------------
 
-void Calculator::CopyDisplay() {
-  view_.SetClipboardText(view_.DisplayText());
+void Calculator::Copy() {
+  view_.SetClipboardText(state_.display);
 }
 
-void Calculator::PasteClipboard() {
-  const std::optional<std::string> clip = view_.ClipboardText();
-  if (!clip || clip->empty()) return;
-  view_.SetDisplayText(utf8::Sanitize(*clip));
+void Calculator::Paste(std::optional<std::string_view> clipboard) {
+  if (!clipboard || clipboard->empty()) return;
+  Show(utf8::Sanitize(*clipboard));
   StoreDisplayInCurrent();
 }
 
-bool Calculator::KeyPress(unsigned char key) {
-  const int radix = view_.SliderPosition();
-  const int digit = DigitValue(key);
-  switch (key) {
-    case kCopy:
-      CopyDisplay();
+// ---- Commands --------------------------------------------------------------
+
+void Calculator::Run(Command command, Origin origin, std::optional<std::string_view> clipboard) {
+  if (const std::optional<unsigned> digit = DigitOf(command)) {
+    // The radix is 2 at least, so "0" and "1" go in always. Another digit
+    // beyond it has its key disabled; typed, it is taken and does nothing.
+    if (static_cast<int>(*digit) < state_.radix) EnterDigit(DigitChar(*digit));
+    return;
+  }
+  switch (command) {
+    case Command::kPoint:
+      return Point();
+    case Command::kBackspace:
+      return Backspace();
+    case Command::kClearEntry:
+      return ClearEntry();
+    case Command::kClearAll:
+      return ClearAll();
+    case Command::kToggleSign:
+      return ToggleSign();
+    case Command::kAdd:
+      return OperatorKey(Op::kAdd);
+    case Command::kSubtract:
+      return OperatorKey(Op::kSubtract);
+    case Command::kMultiply:
+      return OperatorKey(Op::kMultiply);
+    case Command::kDivide:
+      return OperatorKey(Op::kDivide);
+    case Command::kEquals:
+      return Equals();
+    case Command::kSquare:
+      return UnaryKey(Op::kSquare);
+    case Command::kReciprocal:
+      return UnaryKey(Op::kReciprocal);
+    case Command::kMemoryClear:
+      return MemoryClear();
+    case Command::kMemoryRecall:
+      return MemoryRecall();
+    case Command::kMemoryStore:
+      return MemoryStore();
+    case Command::kMemoryAdd:
+      return MemoryAdd();
+    case Command::kIntegerMode:
+      return IntegerMode();
+    case Command::kFractionMode:
+      return FractionMode();
+    case Command::kCopy:
+      Copy();
       break;
-    case kBackspace:
-      Backspace();
-      break;
-    case kEnter:
-      Equals();
-      break;
-    case kPaste:
-      PasteClipboard();
-      break;
-    case kEscape:
-      ClearAll();
-      break;
-    case '*':
-      Multiply();
-      break;
-    case '+':
-      Add();
-      break;
-    case '-':
-      Subtract();
-      break;
-    case '.':
-      if (view_.FractionMode()) PointRule();
-      break;
-    case '/':
-      Divide();
+    case Command::kPaste:
+      Paste(clipboard);
       break;
     default:
-      if (digit < 0) return false;  // not ours: the focused control gets it
-      // "0" and "1" exist in every radix; the others only where their key is enabled.
-      if (digit < 2 || digit < radix) EnterDigit(DigitChar(static_cast<unsigned>(digit)));
-      break;
+      return;
   }
-  return true;
-}
-
-// The menu commands run as their key characters do, and end the entry.
-void Calculator::Copy() {
-  KeyPress(kCopy);
-  state_.entryStarted = false;
-}
-
-void Calculator::Paste() {
-  KeyPress(kPaste);
-  state_.entryStarted = false;
+  // The menu's copy and paste end the entry; so the next digit starts a new number.
+  if (origin == Origin::kControl) state_.entryStarted = false;
 }
 
 }  // namespace pcalc

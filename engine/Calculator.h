@@ -1,7 +1,6 @@
-// The calculator: its state and every operation that a key, the slider, a menu
-// item or a typed character starts. It reaches its window only through View.
-// Each handler's comment gives its caption and the name of its control in the
-// window's design, so a reader can go from a control to its code in one step.
+// The calculator: all of its state and every operation that a key, the
+// slider, a menu item or a typed character starts. It shows its state through
+// View and reads nothing back from it.
 #pragma once
 
 #include <cstdint>
@@ -9,12 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Command.h"
 #include "engine/View.h"
 #include "number/PNumber.h"
 
 namespace pcalc {
 
-// The operation codes held in State::pendingOp and State::savedOp.
+// The operations "=" can carry out, by the codes the design gives them.
 enum class Op : std::uint8_t {
   kNone = 0,
   kAdd = 1,
@@ -24,6 +24,10 @@ enum class Op : std::uint8_t {
   kReciprocal = 5,
   kSquare = 6,
 };
+
+// Where a command came from. Only copy and paste differ: from the menu (or
+// its shortcut) they end the entry, as a typed character they leave it open.
+enum class Origin : std::uint8_t { kControl, kTyped };
 
 namespace testing {
 struct StateAccess;
@@ -35,6 +39,11 @@ class Calculator {
     PNumber current;
     PNumber operand;
     PNumber memory;
+    // What the display shows: Current's text, except after the point key
+    // (a closing point that Current lacks) and after a paste (the whole text).
+    std::string display;
+    int radix = 10;            // 2..16, where the slider stands
+    bool fractionMode = true;  // "Дробные" checked; false in integer mode
     bool entryStarted = true;  // false: the next digit starts a new number
     bool memoryEmpty = true;
     Op pendingOp = Op::kNone;
@@ -47,8 +56,18 @@ class Calculator {
 
   const State& state() const { return state_; }
 
-  // Start-up, once the window's controls exist.
-  void Start();  // Form1's FormCreate
+  // Start-up, once the window's controls exist. The radix and the number
+  // mode are the window's initial ones and stay as they are.
+  void Start();
+
+  // What a key, a typed character or a menu item asks. `clipboard` is the
+  // clipboard's text for a paste (nullopt: it holds none); other commands
+  // ignore it.
+  void Run(Command command, Origin origin = Origin::kControl,
+           std::optional<std::string_view> clipboard = std::nullopt);
+
+  // The user moved the slider to `radix`, or its report repeats the radix.
+  void RadixChanged(int radix);
 
   // Shared steps. ResetCurrent leaves the display alone, ClearMemory writes
   // the indicator only when the memory held a number, and EnableDigitKeys
@@ -67,49 +86,38 @@ class Calculator {
   std::string EditEntry(char key, std::string_view text);
   std::string ToggleEntrySign(std::string_view text);
 
-  // Number entry. Digit takes the digit's value, 0..15, and DigitKey is the
-  // same for tables of member pointers; EnterDigit takes its character.
-  void Digit(unsigned value);  // "0".."9", "A".."F": BitBtn0..BitBtn15
-  template <unsigned kValue>
-  void DigitKey() {
-    Digit(kValue);
-  }
+  // A digit character into the display, whatever the radix.
   void EnterDigit(char key);
-  void Point();       // ".", BitBtn27
-  void Backspace();   // "BackSpace", BitBtn32
-  void ClearEntry();  // "CE", BitBtn28
-  void ClearAll();    // "C", BitBtn29
-  void ToggleSign();  // "+/-", BitBtn24
-
-  // Arithmetic.
-  void Add() { OperatorKey(Op::kAdd); }             // "+", BitBtn26
-  void Subtract() { OperatorKey(Op::kSubtract); }   // "---", BitBtn19
-  void Multiply() { OperatorKey(Op::kMultiply); }   // "*", BitBtn20
-  void Divide() { OperatorKey(Op::kDivide); }       // "/", BitBtn21
-  void Equals();                                    // "=", BitBtn25
-  void Square() { UnaryKey(Op::kSquare); }          // "Sqr", BitBtn30
-  void Reciprocal() { UnaryKey(Op::kReciprocal); }  // "1/x", BitBtn31
-
-  // Memory.
-  void MemoryClear();   // "MC", BitBtn18
-  void MemoryRecall();  // "MR", BitBtn17
-  void MemoryStore();   // "MS", BitBtn16
-  void MemoryAdd();     // "М+", BitBtn22
-
-  // Radix and number mode.
-  void RadixChanged();  // the slider moved or was written: TrackBar1's OnChange
-  void IntegerMode();   // "Целые", N7
-  void FractionMode();  // "Дробные", N8
-
-  // Keyboard and clipboard. A typed character by its one-byte code; returns
-  // whether the calculator took it (otherwise the focused control gets it).
-  bool KeyPress(unsigned char key);  // Form1's FormKeyPress
-  void Copy();                       // "Копировать", N2
-  void Paste();                      // "Вставить", N3
 
  private:
   friend struct testing::StateAccess;  // lets tests and benchmarks set a state up
 
+  // Number entry.
+  void Point();
+  void Backspace();
+  void ClearEntry();
+  void ClearAll();
+  void ToggleSign();
+
+  // Arithmetic.
+  void Equals();
+  void OperatorKey(Op code);
+  void UnaryKey(Op code);
+
+  // Memory.
+  void MemoryClear();
+  void MemoryRecall();
+  void MemoryStore();
+  void MemoryAdd();
+
+  // Number mode, clipboard.
+  void IntegerMode();
+  void FractionMode();
+  void Copy();
+  void Paste(std::optional<std::string_view> clipboard);
+
+  // The display's text, kept and shown.
+  void Show(std::string text);
   // Current and the display to zero.
   void ResetToZero();
   // A new number: zero on the display, the entry open.
@@ -123,14 +131,11 @@ class Calculator {
   // Shows Current.Value as text; returns the count of fraction digits written.
   std::uint8_t ResultStep();
   void DivisionByZero();
-  void OperatorKey(Op code);
-  void UnaryKey(Op code);
-  void PointRule();
-  // Writes the slider's position; a write that moves it runs the base change
-  // before this returns, as the user's move does.
-  void WriteSliderPosition(int position);
-  void CopyDisplay();
-  void PasteClipboard();
+  // The radix from the slider or from MR: the indicator, the digit keys and
+  // Current in the new radix.
+  void ChangeRadix(int radix);
+  // The engine's own move of the slider, to a recalled number's radix.
+  void WriteSliderPosition(int radix);
 
   View& view_;
   State state_;

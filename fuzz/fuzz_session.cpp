@@ -5,56 +5,53 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/Command.h"
+#include "engine/KeyChars.h"
 #include "fuzz/Check.h"
 #include "tests/FakeView.h"
 #include "tests/Invariants.h"
 
 namespace {
 
-using pcalc::Calculator;
+using pcalc::Command;
 using pcalc::testing::Quote;
 using pcalc::testing::Rig;
 
-// The 32 push buttons, by the number in their name.
-struct Key {
-  int number;
-  void (Calculator::*click)();
+// The 32 keys, in the order the seed corpus was written for.
+constexpr std::array<Command, 32> kKeys = {
+    Command::kDigit0,      Command::kDigit1,       Command::kDigit2,      Command::kDigit3,
+    Command::kDigit4,      Command::kDigit5,       Command::kDigit6,      Command::kDigit7,
+    Command::kDigit8,      Command::kDigit9,       Command::kDigitA,      Command::kDigitB,
+    Command::kDigitC,      Command::kDigitD,       Command::kDigitE,      Command::kDigitF,
+    Command::kMemoryStore, Command::kMemoryRecall, Command::kMemoryClear, Command::kSubtract,
+    Command::kMultiply,    Command::kDivide,       Command::kMemoryAdd,   Command::kToggleSign,
+    Command::kEquals,      Command::kAdd,          Command::kPoint,       Command::kClearEntry,
+    Command::kClearAll,    Command::kSquare,       Command::kReciprocal,  Command::kBackspace,
 };
-constexpr std::array<Key, 32> kKeys = {{
-    {0, &Calculator::DigitKey<0>},   {1, &Calculator::DigitKey<1>},
-    {2, &Calculator::DigitKey<2>},   {3, &Calculator::DigitKey<3>},
-    {4, &Calculator::DigitKey<4>},   {5, &Calculator::DigitKey<5>},
-    {6, &Calculator::DigitKey<6>},   {7, &Calculator::DigitKey<7>},
-    {8, &Calculator::DigitKey<8>},   {9, &Calculator::DigitKey<9>},
-    {10, &Calculator::DigitKey<10>}, {11, &Calculator::DigitKey<11>},
-    {12, &Calculator::DigitKey<12>}, {13, &Calculator::DigitKey<13>},
-    {14, &Calculator::DigitKey<14>}, {15, &Calculator::DigitKey<15>},
-    {16, &Calculator::MemoryStore},  {17, &Calculator::MemoryRecall},
-    {18, &Calculator::MemoryClear},  {19, &Calculator::Subtract},
-    {20, &Calculator::Multiply},     {21, &Calculator::Divide},
-    {22, &Calculator::MemoryAdd},    {24, &Calculator::ToggleSign},
-    {25, &Calculator::Equals},       {26, &Calculator::Add},
-    {27, &Calculator::Point},        {28, &Calculator::ClearEntry},
-    {29, &Calculator::ClearAll},     {30, &Calculator::Square},
-    {31, &Calculator::Reciprocal},   {32, &Calculator::Backspace},
-}};
 
 // Actions after the keys, in the order the decoder numbers them.
 enum Action : unsigned {
-  kTypeChar = kKeys.size(),  // KeyPress with the next byte
+  kTypeChar = kKeys.size(),  // a character typed: the next byte
   kMoveSlider,               // the user moves the slider (or it reports again)
-  kIntegerMode,              // N7
-  kFractionMode,             // N8
-  kCopy,                     // N2
-  kPasteBytes,               // N3 with a clipboard of the next bytes
-  kPasteNothing,             // N3 with no text on the clipboard
-  kPasteAgain,               // N3 with the clipboard as it is
-  kPasteLong,                // N3 with a long text built from a repeated pattern
+  kIntegerMode,              // the menu's "Целые"
+  kFractionMode,             // the menu's "Дробные"
+  kCopy,                     // the menu's copy
+  kPasteBytes,               // the menu's paste with a clipboard of the next bytes
+  kPasteNothing,             // the menu's paste with no text on the clipboard
+  kPasteAgain,               // the menu's paste with the clipboard as it is
+  kPasteLong,                // the menu's paste of a long text built from a repeated pattern
   kActionCount,
 };
+
+// How a key prints in a reproduction: by its caption, a digit as such ("C"
+// is also the clear key).
+std::string Named(Command command) {
+  return (DigitOf(command) ? "digit " : "key ") + std::string(Caption(command));
+}
 
 class Input {
  public:
@@ -74,14 +71,14 @@ class Input {
   std::size_t pos_ = 0;
 };
 
-// The characters KeyPress takes for itself.
+// The characters the calculator takes for itself.
 bool Consumed(unsigned c) {
   switch (c) {
-    case 3:
-    case 8:
-    case 13:
-    case 22:
-    case 27:
+    case pcalc::chars::kCopy:
+    case pcalc::chars::kBackspace:
+    case pcalc::chars::kEnter:
+    case pcalc::chars::kPaste:
+    case pcalc::chars::kEscape:
     case '*':
     case '+':
     case '-':
@@ -127,24 +124,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string what;
     const std::size_t messagesBefore = rig.view.messages.size();
     if (action < kKeys.size()) {
-      const Key& key = kKeys[action];
-      what = "BitBtn" + std::to_string(key.number);
+      const Command key = kKeys[action];
+      what = Named(key);
       // A disabled key cannot be clicked.
-      const bool enabled = key.number >= 16 ? key.number != 27 || rig.view.pointEnabled
-                                            : rig.view.digitEnabled[key.number];
+      const std::optional<unsigned> digit = DigitOf(key);
+      const bool enabled = digit                    ? rig.view.digitEnabled[*digit]
+                           : key == Command::kPoint ? rig.view.pointEnabled
+                                                    : true;
       if (enabled)
-        (rig.calc.*key.click)();
+        rig.Run(key);
       else
         what += " (disabled)";
     } else {
       switch (action) {
         case kTypeChar: {
           const unsigned char typed = in.Byte();
-          what = "KeyPress " + std::to_string(typed);
-          if (typed == 22) PayForPaste(rig.view, longBudget);
-          const bool consumed = rig.calc.KeyPress(typed);
+          what = "typed " + std::to_string(typed);
+          if (typed == pcalc::chars::kPaste) PayForPaste(rig.view, longBudget);
+          const bool consumed = rig.Type(typed);
           PCALC_FUZZ_CHECK(consumed == Consumed(typed),
-                           "KeyPress consumes exactly the characters it handles", what);
+                           "a typed character is taken exactly when the key table lists it", what);
           break;
         }
         case kMoveSlider: {
@@ -154,33 +153,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           break;
         }
         case kIntegerMode:
-          what = "N7";
-          rig.calc.IntegerMode();
+          what = Named(Command::kIntegerMode);
+          rig.Run(Command::kIntegerMode);
           break;
         case kFractionMode:
-          what = "N8";
-          rig.calc.FractionMode();
+          what = Named(Command::kFractionMode);
+          rig.Run(Command::kFractionMode);
           break;
         case kCopy:
-          what = "N2 copy";
-          rig.calc.Copy();
+          what = Named(Command::kCopy);
+          rig.Run(Command::kCopy);
           PCALC_FUZZ_CHECK(rig.view.clipboard == rig.view.display,
                            "copy puts the display on the clipboard", what);
           break;
         case kPasteBytes:
           rig.view.clipboard = in.Bytes(in.Byte());
-          what = "N3 paste " + Quote(*rig.view.clipboard);
-          rig.calc.Paste();
+          what = Named(Command::kPaste) + " " + Quote(*rig.view.clipboard);
+          rig.Run(Command::kPaste);
           break;
         case kPasteNothing:
-          what = "N3 paste, no text";
+          what = Named(Command::kPaste) + ", no text";
           rig.view.clipboard.reset();
-          rig.calc.Paste();
+          rig.Run(Command::kPaste);
           break;
         case kPasteAgain:
-          what = "N3 paste, clipboard as it is";
+          what = Named(Command::kPaste) + ", clipboard as it is";
           PayForPaste(rig.view, longBudget);
-          rig.calc.Paste();
+          rig.Run(Command::kPaste);
           break;
         case kPasteLong: {
           // 1 byte to 1 MiB and a little more, mostly within 4 KiB.
@@ -196,9 +195,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           while (text.size() < length)
             text += text;  // doubling keeps the loop short
           text.resize(length);
-          what = "N3 paste of " + std::to_string(length) + " bytes of " + Quote(pattern);
+          what = Named(Command::kPaste) + " of " + std::to_string(length) + " bytes of " +
+                 Quote(pattern);
           rig.view.clipboard = std::move(text);
-          rig.calc.Paste();
+          rig.Run(Command::kPaste);
           break;
         }
         default:

@@ -143,6 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rig.view.MoveSlider(base);
   pcalc::testing::MutableState(rig.calc).current = {" 11 ", 3, base, 0};
   rig.view.display = " 11 ";
+  pcalc::testing::MutableState(rig.calc).display = " 11 ";
   pcalc::testing::MutableState(rig.calc).memory = {" 101 ", 5, 2, 0};
   const pcalc::PNumber memoryBefore = rig.calc.state().memory;
   const std::size_t messagesBefore = rig.view.messages.size();

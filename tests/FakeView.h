@@ -1,14 +1,17 @@
-// A recording stand-in for the window: it keeps what the calculator wrote, and
-// reports the user's slider moves to the calculator as the window does.
+// A recording stand-in for the window: it keeps what the calculator last wrote
+// to each control and every message, and hands the calculator what the user
+// does (a slider move, a command with the clipboard it holds) as the window does.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Calculator.h"
+#include "engine/Command.h"
 #include "engine/View.h"
 
 namespace pcalc::testing {
@@ -27,7 +30,7 @@ class FakeView : public View {
   // The initial state of the window's design.
   std::string display;
   std::string memoryIndicator;
-  std::string baseIndicator = "10";
+  std::string radixIndicator = "10";
   int slider = 10;
   std::array<bool, 16> digitEnabled = {true, true, true,  true,  true,  true,  true,  true,
                                        true, true, false, false, false, false, false, false};
@@ -46,26 +49,23 @@ class FakeView : public View {
   };
   std::vector<Shown> shown;
   int memoryIndicatorWrites = 0;
-  int baseIndicatorWrites = 0;
+  int radixIndicatorWrites = 0;
   Calculator* calculator = nullptr;  // receives RadixChanged
 
-  std::string DisplayText() const override { return display; }
   void SetDisplayText(std::string_view text) override { display = text; }
   void SetMemoryIndicator(std::string_view text) override {
     memoryIndicator = text;
     ++memoryIndicatorWrites;
   }
-  void SetBaseIndicator(std::string_view text) override {
-    baseIndicator = text;
-    ++baseIndicatorWrites;
+  void SetRadixIndicator(std::string_view text) override {
+    radixIndicator = text;
+    ++radixIndicatorWrites;
   }
-  int SliderPosition() const override { return slider; }
   void SetSliderPosition(int position) override { slider = position; }
   void SetDigitKeyEnabled(int digit, bool enabled) override { digitEnabled.at(digit) = enabled; }
   void SetPointKeyEnabled(bool enabled) override { pointEnabled = enabled; }
   void SetIntegerModeChecked(bool checked) override { integerChecked = checked; }
   void SetFractionModeChecked(bool checked) override { fractionChecked = checked; }
-  bool FractionMode() const override { return fractionChecked; }
   void ShowMessage(std::string_view text) override {
     messages.emplace_back(text);
     if (calculator != nullptr) {
@@ -74,13 +74,18 @@ class FakeView : public View {
       shown.push_back({display, {}, Op::kNone});
     }
   }
-  std::optional<std::string> ClipboardText() override { return clipboard; }
   void SetClipboardText(std::string_view text) override { clipboard = std::string(text); }
 
   // The user moving the slider: the position, then the change report.
   void MoveSlider(int position) {
     slider = position;
-    if (calculator != nullptr) calculator->RadixChanged();
+    if (calculator != nullptr) calculator->RadixChanged(position);
+  }
+
+  // The clipboard as the window hands it to a paste.
+  std::optional<std::string_view> ClipboardText() const {
+    if (!clipboard) return std::nullopt;
+    return *clipboard;
   }
 };
 
@@ -91,6 +96,17 @@ struct Rig {
   Rig() {
     view.calculator = &calc;
     calc.Start();
+  }
+  // A key clicked or a menu item chosen, or (kTyped) a character's command.
+  void Run(Command command, Origin origin = Origin::kControl) {
+    calc.Run(command, origin, view.ClipboardText());
+  }
+  // A character typed, as the window hands it on; true when the calculator
+  // took it.
+  bool Type(unsigned char character) {
+    const std::optional<Command> command = CommandForChar(character);
+    if (command) Run(*command, Origin::kTyped);
+    return command.has_value();
   }
 };
 

@@ -50,6 +50,13 @@ void CheckInvariants(const Calculator& c, const FakeView& v, std::size_t message
     if (!holds) broken(rule, state(more));
   };
 
+  // The window shows what the engine holds.
+  check(v.display == s.display, "the display shows the engine's display text",
+        "held " + Quote(s.display));
+  check(v.slider == s.radix, "the slider stands at the engine's radix",
+        "radix " + std::to_string(s.radix));
+  check(v.fractionChecked == s.fractionMode, "the check marks show the engine's number mode");
+
   check(!v.display.empty(), "the display is never empty");
   check(WellFormed(v.display), "the display is valid UTF-8");
   const auto checkText = [&](const NumberText& text, const char* rule) {
@@ -62,8 +69,8 @@ void CheckInvariants(const Calculator& c, const FakeView& v, std::size_t message
 
   check(v.slider >= 2 && v.slider <= 16, "the slider stays in 2..16");
   check(s.current.Base == v.slider, "Current.Base equals the slider");
-  check(v.baseIndicator == std::to_string(v.slider), "the base indicator shows the slider's radix",
-        "indicator " + Quote(v.baseIndicator));
+  check(v.radixIndicator == std::to_string(v.slider),
+        "the radix indicator shows the slider's radix", "indicator " + Quote(v.radixIndicator));
   for (int d = 0; d < 16; ++d) {
     check(v.digitEnabled[static_cast<std::size_t>(d)] == (d < 2 || d < v.slider),
           "the enabled digit keys are exactly those of the radix", "digit " + std::to_string(d));

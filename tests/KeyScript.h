@@ -3,6 +3,7 @@
 //   digits and points  "12.5", "FF", ".25": each character is a key click
 //   "#C"               a digit run that starts with "#", for the digit twelve
 //   "C" "CE" "BS" "+/-" "=" "+" "-" "*" "/" "Sqr" "1/x" "MC" "MR" "MS" "M+"
+//                      the other keys, by caption or a short form of it
 //   "r16"              the user moves the slider to 16
 //   "int" "frac"       the menu items "Целые" and "Дробные"
 //   "copy" "paste"     the menu commands (Copy, Paste)
@@ -24,8 +25,11 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "engine/Command.h"
+#include "engine/KeyChars.h"
 #include "number/PNumber.h"
 #include "number/Utf8.h"
 #include "tests/FakeView.h"
@@ -64,7 +68,7 @@ struct Snapshot {
   PNumber current, operand, memory;
   bool entryStarted = false, memoryEmpty = false;
   int pendingOp = 0, savedOp = 0;
-  std::string display, memoryIndicator, baseIndicator;
+  std::string display, memoryIndicator, radixIndicator;
   int slider = 0;
   std::array<bool, 16> digitEnabled{};
   bool pointEnabled = false, integerChecked = false, fractionChecked = false;
@@ -76,7 +80,7 @@ struct Snapshot {
     const FakeView& v = r.view;
     return {c.current,         c.operand,         c.memory,          c.entryStarted,
             c.memoryEmpty,     Code(c.pendingOp), Code(c.savedOp),   v.display,
-            v.memoryIndicator, v.baseIndicator,   v.slider,          v.digitEnabled,
+            v.memoryIndicator, v.radixIndicator,  v.slider,          v.digitEnabled,
             v.pointEnabled,    v.integerChecked,  v.fractionChecked, v.clipboard,
             v.messages};
   }
@@ -86,7 +90,7 @@ struct Snapshot {
            SameNumber(a.memory, b.memory) && a.entryStarted == b.entryStarted &&
            a.memoryEmpty == b.memoryEmpty && a.pendingOp == b.pendingOp && a.savedOp == b.savedOp &&
            a.display == b.display && a.memoryIndicator == b.memoryIndicator &&
-           a.baseIndicator == b.baseIndicator && a.slider == b.slider &&
+           a.radixIndicator == b.radixIndicator && a.slider == b.slider &&
            a.digitEnabled == b.digitEnabled && a.pointEnabled == b.pointEnabled &&
            a.integerChecked == b.integerChecked && a.fractionChecked == b.fractionChecked &&
            a.clipboard == b.clipboard && a.messages == b.messages;
@@ -101,13 +105,14 @@ struct Snapshot {
     PrintTo(s.memory, os);
     *os << "\n  entry " << s.entryStarted << " memoryEmpty " << s.memoryEmpty << " pending "
         << s.pendingOp << " saved " << s.savedOp << "\n  display [" << s.display << "] indicator ["
-        << s.memoryIndicator << "] base [" << s.baseIndicator << "] slider " << s.slider
+        << s.memoryIndicator << "] radix [" << s.radixIndicator << "] slider " << s.slider
         << "\n  keys ";
     for (bool e : s.digitEnabled)
       *os << (e ? '1' : '0');
-    *os << " point " << s.pointEnabled << " N7 " << s.integerChecked << " N8 " << s.fractionChecked
-        << "\n  clipboard " << (s.clipboard ? "[" + *s.clipboard + "]" : std::string("none"))
-        << " messages " << s.messages.size();
+    *os << " point " << s.pointEnabled << " integer " << s.integerChecked << " fraction "
+        << s.fractionChecked << "\n  clipboard "
+        << (s.clipboard ? "[" + *s.clipboard + "]" : std::string("none")) << " messages "
+        << s.messages.size();
     for (const auto& m : s.messages)
       *os << " [" << m << "]";
   }
@@ -120,8 +125,9 @@ inline void CheckInvariants(const Rig& r, std::size_t messagesBefore) {
   });
 }
 
-inline void Type(Rig& r, unsigned char code) {
-  r.calc.KeyPress(code);
+// A character typed; true when the calculator took it.
+inline bool Type(Rig& r, unsigned char code) {
+  return r.Type(code);
 }
 
 inline void ClickDigit(Rig& r, char ch) {
@@ -129,36 +135,41 @@ inline void ClickDigit(Rig& r, char ch) {
   ASSERT_GE(d, 0) << "not a digit key: " << ch;
   // A disabled key cannot be clicked, so a script that does is wrong.
   ASSERT_TRUE(r.view.digitEnabled[d]) << "digit key " << ch << " is disabled";
-  r.calc.Digit(static_cast<unsigned>(d));
+  r.Run(DigitCommand(static_cast<unsigned>(d)));
+}
+
+// The command of a key or menu item, by its caption or the script's short
+// form; the digits are not looked up here.
+inline std::optional<Command> CommandOfToken(std::string_view t) {
+  static constexpr std::pair<std::string_view, Command> kShort[] = {
+      {"BS", Command::kBackspace},    {"-", Command::kSubtract},        {"M+", Command::kMemoryAdd},
+      {"int", Command::kIntegerMode}, {"frac", Command::kFractionMode}, {"copy", Command::kCopy},
+      {"paste", Command::kPaste},
+  };
+  for (const auto& [token, command] : kShort)
+    if (t == token) return command;
+  for (std::size_t n = kDigitCount; n < kCommandCount; ++n)
+    if (Caption(CommandAt(n)) == t) return CommandAt(n);
+  return std::nullopt;
+}
+
+// The control characters' tokens.
+inline std::optional<unsigned char> CharOfToken(std::string_view t) {
+  if (t == "kEnter") return chars::kEnter;
+  if (t == "kEsc") return chars::kEscape;
+  if (t == "kBS") return chars::kBackspace;
+  if (t == "k^C") return chars::kCopy;
+  if (t == "k^V") return chars::kPaste;
+  if (t.size() == 2 && t[0] == 'k') return static_cast<unsigned char>(t[1]);
+  return std::nullopt;
 }
 
 inline void RunToken(Rig& r, std::string_view t) {
-  Calculator& c = r.calc;
-  if (t == "C") return c.ClearAll();
-  if (t == "CE") return c.ClearEntry();
-  if (t == "BS") return c.Backspace();
-  if (t == "+/-") return c.ToggleSign();
-  if (t == "=") return c.Equals();
-  if (t == "+") return c.Add();
-  if (t == "-") return c.Subtract();
-  if (t == "*") return c.Multiply();
-  if (t == "/") return c.Divide();
-  if (t == "Sqr") return c.Square();
-  if (t == "1/x") return c.Reciprocal();
-  if (t == "MC") return c.MemoryClear();
-  if (t == "MR") return c.MemoryRecall();
-  if (t == "MS") return c.MemoryStore();
-  if (t == "M+") return c.MemoryAdd();
-  if (t == "int") return c.IntegerMode();
-  if (t == "frac") return c.FractionMode();
-  if (t == "copy") return c.Copy();
-  if (t == "paste") return c.Paste();
-  if (t == "kEnter") return Type(r, 13);
-  if (t == "kEsc") return Type(r, 27);
-  if (t == "kBS") return Type(r, 8);
-  if (t == "k^C") return Type(r, 3);
-  if (t == "k^V") return Type(r, 22);
-  if (t.size() == 2 && t[0] == 'k') return Type(r, static_cast<unsigned char>(t[1]));
+  if (const auto command = CommandOfToken(t)) return r.Run(*command);
+  if (const auto typed = CharOfToken(t)) {
+    Type(r, *typed);
+    return;
+  }
   if (t.size() > 1 && t[0] == 'r' && t[1] >= '0' && t[1] <= '9') {
     return r.view.MoveSlider(std::stoi(std::string(t.substr(1))));
   }
@@ -166,7 +177,7 @@ inline void RunToken(Rig& r, std::string_view t) {
   ASSERT_FALSE(t.empty());
   for (char ch : t) {
     if (ch == '.') {
-      c.Point();
+      r.Run(Command::kPoint);
     } else {
       ClickDigit(r, ch);
     }

@@ -262,8 +262,8 @@ INSTANTIATE_TEST_SUITE_P(Arithmetic, KeySequence, ::testing::ValuesIn(kArithmeti
 TEST(Equals, AtStartChangesNothing) {
   Rig rig;
   const Snapshot before = Snapshot::Of(rig);
-  rig.calc.Equals();
-  rig.calc.Equals();
+  rig.Run(Command::kEquals);
+  rig.Run(Command::kEquals);
   EXPECT_EQ(Snapshot::Of(rig), before);
 }
 

@@ -21,7 +21,7 @@ TEST(StartUp, InitialState) {
   EXPECT_EQ(c.state().savedOp, Op::kNone);
   EXPECT_EQ(rig.view.display, " 0 ");
   EXPECT_EQ(rig.view.memoryIndicator, "");
-  EXPECT_EQ(rig.view.baseIndicator, "10");
+  EXPECT_EQ(rig.view.radixIndicator, "10");
   EXPECT_EQ(rig.view.slider, 10);
   EXPECT_TRUE(rig.view.pointEnabled);
   EXPECT_TRUE(rig.view.fractionChecked);

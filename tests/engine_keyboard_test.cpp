@@ -17,8 +17,8 @@ struct KeyAction {
 };
 
 KeyAction ExpectedAction(int code, int radix, bool fractionMode) {
-  auto click = [](void (Calculator::*handler)()) {
-    return KeyAction{true, [handler](Rig& r) { (r.calc.*handler)(); }};
+  auto click = [](Command command) {
+    return KeyAction{true, [command](Rig& r) { r.Run(command); }};
   };
   auto digit = [&](char d, int value) {
     if (value >= radix) return KeyAction{true, {}};
@@ -28,29 +28,30 @@ KeyAction ExpectedAction(int code, int radix, bool fractionMode) {
     case 3:
       return {true, [](Rig& r) { r.view.clipboard = r.view.display; }};
     case 8:
-      return click(&Calculator::Backspace);
+      return click(Command::kBackspace);
     case 13:
-      return click(&Calculator::Equals);
+      return click(Command::kEquals);
     case 22:
       // The rig's clipboard holds " 7 " for this test.
       return {true, [](Rig& r) {
                 r.view.display = " 7 ";
+                MutableState(r.calc).display = " 7 ";
                 MutableState(r.calc).current.Text = " 7 ";
                 MutableState(r.calc).current.Value = 7;
                 MutableState(r.calc).current.FracDigits = 0;
               }};
     case 27:
-      return click(&Calculator::ClearAll);
+      return click(Command::kClearAll);
     case '*':
-      return click(&Calculator::Multiply);
+      return click(Command::kMultiply);
     case '+':
-      return click(&Calculator::Add);
+      return click(Command::kAdd);
     case '-':
-      return click(&Calculator::Subtract);
+      return click(Command::kSubtract);
     case '/':
-      return click(&Calculator::Divide);
+      return click(Command::kDivide);
     case '.':
-      return fractionMode ? click(&Calculator::Point) : KeyAction{true, {}};
+      return fractionMode ? click(Command::kPoint) : KeyAction{true, {}};
     case '0':
       return {true, [](Rig& r) { r.calc.EnterDigit('0'); }};
     case '1':
@@ -92,7 +93,7 @@ TEST_P(KeyTable, EveryCharacter) {
     prepare(typed);
     prepare(clicked);
     const KeyAction want = ExpectedAction(code, c.radix, c.fractionMode);
-    EXPECT_EQ(typed.calc.KeyPress(static_cast<unsigned char>(code)), want.consumed) << "consumed";
+    EXPECT_EQ(Type(typed, static_cast<unsigned char>(code)), want.consumed) << "consumed";
     if (want.apply) want.apply(clicked);
     EXPECT_EQ(Snapshot::Of(typed), Snapshot::Of(clicked));
   }
@@ -324,7 +325,7 @@ TEST(Copy, DisplayExactly) {
   RunScript(rig, "12.");
   Snapshot want = Snapshot::Of(rig);
   want.clipboard = " 12.";
-  EXPECT_TRUE(rig.calc.KeyPress(3));
+  EXPECT_TRUE(Type(rig, chars::kCopy));
   EXPECT_EQ(Snapshot::Of(rig), want);
 }
 
@@ -337,7 +338,7 @@ TEST(Paste, NoTextChangesNothing) {
     RunScript(rig, "2 + 1.5");
     Snapshot want = Snapshot::Of(rig);
     want.entryStarted = false;
-    rig.calc.Paste();
+    rig.Run(Command::kPaste);
     EXPECT_EQ(Snapshot::Of(rig), want) << (clip ? "empty text" : "no text");
   }
 }

@@ -285,14 +285,14 @@ TEST(MemoryRecall, NestedBaseChange) {
   Rig rig;
   RunScript(rig, "0.30 MS r2");
   EXPECT_EQ(rig.view.display, " 0.01");
-  rig.view.baseIndicatorWrites = 0;
+  rig.view.radixIndicatorWrites = 0;
   RunScript(rig, "MR");
-  EXPECT_EQ(rig.view.baseIndicatorWrites, 2);
+  EXPECT_EQ(rig.view.radixIndicatorWrites, 2);
   EXPECT_EQ(rig.view.slider, 10);
   EXPECT_EQ(rig.calc.state().current.Text.str(), " 0.29");
-  rig.view.baseIndicatorWrites = 0;
+  rig.view.radixIndicatorWrites = 0;
   RunScript(rig, "MR");
-  EXPECT_EQ(rig.view.baseIndicatorWrites, 1) << "the slider is already at the memory's radix";
+  EXPECT_EQ(rig.view.radixIndicatorWrites, 1) << "the slider is already at the memory's radix";
   EXPECT_EQ(rig.view.display, " 0.30");
 }
 
@@ -304,7 +304,7 @@ TEST(FakeSlider, WriteOnlyStores) {
   rig.view.SetSliderPosition(16);
   EXPECT_EQ(rig.view.slider, 16);
   EXPECT_EQ(rig.view.display, " 12 ");
-  EXPECT_EQ(rig.view.baseIndicator, "10");
+  EXPECT_EQ(rig.view.radixIndicator, "10");
   EXPECT_TRUE(rig.calc.state().entryStarted) << "no base change ran";
 }
 

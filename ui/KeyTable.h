@@ -1,20 +1,22 @@
-// The 32 keys of the design, one row each: where a key is, what it shows,
-// what a screen reader calls it, what it runs. A key is found here by its
-// design name (BitBtn<number>, also its object name) or by its caption.
+// The 32 keys, one row each: what a key runs, where it is, what a screen
+// reader calls it. A key shows its command's caption; a key is found here by
+// its command. The rows are in the order the keys are created (and so drawn
+// over one another where they overlap by a pixel), which is also the tab order
+// after the first tab stop.
 #pragma once
 
 #include <QRect>
 #include <span>
 
-#include "engine/Calculator.h"
+#include "engine/Command.h"
 #include "ui/Narration.h"
 
 namespace pcalc::ui {
 
 struct KeyDesign {
-  int number;           // BitBtn<number>
-  QRect geometry;       // in the 198 x 292 client area
-  const char* caption;  // UTF-8
+  Command command;         // what a click runs; the key shows its caption
+  const char* objectName;  // the key's name in the window's design
+  QRect geometry;          // in the 198 x 292 client area
   bool red;
   // Its accessible name: the digit keys are read by their captions, the
   // others by what they do, so that no two sound alike ("C" is both the clear
@@ -24,15 +26,13 @@ struct KeyDesign {
   // Said after the name, where the hint tells a listener more than the name
   // does; null for the other keys.
   const char* description;  // UTF-8
-  int tab;                  // place in the tab order
-  void (Calculator::*click)();
-  Heard heard;  // what a screen reader is told after the key
+  Heard heard;              // what a screen reader is told after the key
 };
 
-// In the order of the window's declaration.
 std::span<const KeyDesign> Keys();
 
-// The place in the tab order after the last key's: the slider's.
-constexpr int kSliderTab = 34;
+// The key that has the focus at start, first in the tab order; the other keys
+// follow in the table's order, then the slider.
+inline constexpr Command kFirstTabStop = Command::kEquals;
 
 }  // namespace pcalc::ui

@@ -13,7 +13,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <exception>
 
 #include "ui/AboutWindow.h"
@@ -37,16 +36,65 @@ QString Utf8(std::string_view s) {
 
 }  // namespace
 
-template <class Handler>
-bool MainWindow::Run(Handler&& handler, Heard heard) noexcept {
-  if (readout_ != nullptr) readout_->Begin(heard);
-  const auto told = qScopeGuard([this] {
+namespace {
+
+// What a screen reader is told of one event: begun before the engine's step,
+// ended however the step ends.
+class Telling {
+ public:
+  Telling(Readout* readout, Heard heard) : readout_(readout) {
+    if (readout_ != nullptr) readout_->Begin(heard);
+  }
+  Telling(const Telling&) = delete;
+  Telling& operator=(const Telling&) = delete;
+  ~Telling() {
     if (readout_ != nullptr) readout_->End();
-  });
+  }
+
+ private:
+  Readout* readout_;
+};
+
+}  // namespace
+
+void MainWindow::Press(Command command, Heard heard, Origin origin) noexcept {
+  const Telling told(readout_, heard);
+  try {
+    // Only a paste reads the clipboard: another program may hold it a while.
+    const std::optional<std::string> clipboard =
+        command == Command::kPaste ? ClipboardText() : std::nullopt;
+    calculator_.Run(command, origin, clipboard);
+  } catch (...) {
+    ReportEscaped();
+  }
+}
+
+// Inside the report the slider's value has not caught up yet; its position is
+// where the step went.
+void MainWindow::SliderStepped() noexcept {
+  const Telling told(readout_,
+                     radixSlider_->hasFocus() ? Heard::kFocusedSliderStep : Heard::kValue);
+  try {
+    calculator_.RadixChanged(radixSlider_->sliderPosition());
+  } catch (...) {
+    ReportEscaped();
+  }
+}
+
+template <class Step>
+void MainWindow::Run(Step&& step) noexcept {
+  const Telling told(readout_, Heard::kValue);
+  try {
+    step();
+  } catch (...) {
+    ReportEscaped();
+  }
+}
+
+void MainWindow::ReportEscaped() noexcept {
   QString error;
   try {
-    handler();
-    return true;
+    throw;
   } catch (const std::exception& e) {
     error = QString::fromUtf8(e.what());
   } catch (...) {
@@ -56,7 +104,6 @@ bool MainWindow::Run(Handler&& handler, Heard heard) noexcept {
     ShowModal(QMessageBox::Critical, error);
   } catch (...) {  // nothing more can be reported
   }
-  return false;
 }
 
 // A modal box centred on the screen with one "OK" that Enter and Esc both
@@ -81,7 +128,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   BuildMenu();
   layout()->setSizeConstraint(QLayout::SetFixedSize);  // a fixed single frame
   move(design::kWindowPosition);
-  keys_[25]->setFocus();  // the first tab stop, "="
+  KeyFor(kFirstTabStop)->setFocus();
   Run([this] { calculator_.Start(); });
   // From here on a screen reader is told what each event changed.
   readout_ = new Readout(display_, [this] { return Now(); });
@@ -93,7 +140,7 @@ Scene MainWindow::Now() const {
       StaticField::ShownPart(calculator_.state().memory.Text, display_->Alignment());
   return {display_->ShownText(),           Utf8(radixIndicator_->Caption()).toInt(),
           calculator_.state().memoryEmpty, Utf8(memory),
-          calculator_.state().memory.Base, !FractionMode()};
+          calculator_.state().memory.Base, !calculator_.state().fractionMode};
 }
 
 QString MainWindow::Summary() const {
@@ -137,20 +184,19 @@ void MainWindow::BuildControls() {
          "Отображает состояние памяти");
 
   for (const KeyDesign& key : Keys()) {
-    auto* button = new Key(QString::fromUtf8(key.caption), client);
-    button->setObjectName(QStringLiteral("BitBtn%1").arg(key.number));
+    const std::string_view caption = Caption(key.command);
+    auto* button = new Key(Utf8(caption), client);
+    button->setObjectName(QLatin1String(key.objectName));
     button->setGeometry(key.geometry);
     button->setAutoDefault(false);
     button->setAccessibleName(QString::fromUtf8(key.spoken));
     if (*key.hint != '\0') button->setToolTip(QString::fromUtf8(key.hint));
     if (key.description != nullptr)
       button->setAccessibleDescription(QString::fromUtf8(key.description));
-    if (key.number >= 10 && key.number <= 15) button->setEnabled(false);
     button->installEventFilter(this);
-    connect(button, &QPushButton::clicked, this, [this, click = key.click, heard = key.heard] {
-      Run([&] { (calculator_.*click)(); }, heard);
-    });
-    keys_[static_cast<std::size_t>(key.number)] = button;
+    connect(button, &QPushButton::clicked, this,
+            [this, command = key.command, heard = key.heard] { Press(command, heard); });
+    keys_[static_cast<std::size_t>(key.command)] = button;
   }
 
   radixSlider_ = new RadixSlider(client);
@@ -160,10 +206,7 @@ void MainWindow::BuildControls() {
   radixSlider_->installEventFilter(this);
   // Every movement report of the user, also one that repeats the position (an
   // arrow at an end stop); the engine's writes go through SetSliderPosition.
-  connect(radixSlider_, &QSlider::actionTriggered, this, [this] {
-    Run([this] { calculator_.RadixChanged(); },
-        radixSlider_->hasFocus() ? Heard::kFocusedSliderStep : Heard::kValue);
-  });
+  connect(radixSlider_, &QSlider::actionTriggered, this, &MainWindow::SliderStepped);
 
   radixLabel_ = new QLabel(QStringLiteral("Основание"), client);
   radixLabel_->setObjectName(QStringLiteral("Label1"));
@@ -186,13 +229,13 @@ void MainWindow::BuildControls() {
   radixIndicator_->setAccessibleName(QStringLiteral("Индикатор основания"));
   radixIndicator_->SetCaption("10");
 
-  // Tab order: the keys by their Tab column, then the slider.
-  std::array<QWidget*, kSliderTab - 1> order{};
-  for (const KeyDesign& key : Keys())
-    order[static_cast<std::size_t>(key.tab - 2)] = keys_[static_cast<std::size_t>(key.number)];
-  order.back() = radixSlider_;
-  for (std::size_t i = 1; i < order.size(); ++i)
-    setTabOrder(order[i - 1], order[i]);
+  QWidget* previous = KeyFor(kFirstTabStop);
+  for (const KeyDesign& key : Keys()) {
+    if (key.command == kFirstTabStop) continue;
+    setTabOrder(previous, KeyFor(key.command));
+    previous = KeyFor(key.command);
+  }
+  setTabOrder(previous, radixSlider_);
 
   PaintRedCaptions();
   installEventFilter(this);  // keys typed while no control has the focus
@@ -201,7 +244,7 @@ void MainWindow::BuildControls() {
 void MainWindow::PaintRedCaptions() {
   QList<QPushButton*> red;
   for (const KeyDesign& key : Keys())
-    if (key.red) red << keys_[static_cast<std::size_t>(key.number)];
+    if (key.red) red << KeyFor(key.command);
   PaintCaptionsRed(palette(), red);
 }
 
@@ -234,27 +277,24 @@ void MainWindow::BuildMenu() {
     return action;
   };
   editMenu_ = addMenu("N1", QStringLiteral("Правка"));
-  copyAction_ =
-      addItem(editMenu_, "N2", QStringLiteral("Копировать"), QKeySequence(Qt::CTRL | Qt::Key_C));
-  pasteAction_ =
-      addItem(editMenu_, "N3", QStringLiteral("Вставить"), QKeySequence(Qt::CTRL | Qt::Key_V));
+  const auto addCommand = [&](QMenu* menu, const char* name, Command command,
+                              const QKeySequence& shortcut, Heard heard) {
+    QAction* action = addItem(menu, name, Utf8(Caption(command)), shortcut);
+    connect(action, &QAction::triggered, this, [this, command, heard] { Press(command, heard); });
+    return action;
+  };
+  copyAction_ = addCommand(editMenu_, "N2", Command::kCopy, QKeySequence(Qt::CTRL | Qt::Key_C),
+                           Heard::kValue);
+  pasteAction_ = addCommand(editMenu_, "N3", Command::kPaste, QKeySequence(Qt::CTRL | Qt::Key_V),
+                            Heard::kValue);
   settingsMenu_ = addMenu("N4", QStringLiteral("Настройка"));
-  integerModeAction_ = addItem(settingsMenu_, "N7", QStringLiteral("Целые"), {});
-  fractionModeAction_ = addItem(settingsMenu_, "N8", QStringLiteral("Дробные"), {});
+  integerModeAction_ = addCommand(settingsMenu_, "N7", Command::kIntegerMode, {}, Heard::kMode);
+  fractionModeAction_ = addCommand(settingsMenu_, "N8", Command::kFractionMode, {}, Heard::kMode);
   integerModeAction_->setCheckable(true);
   fractionModeAction_->setCheckable(true);
   fractionModeAction_->setChecked(true);
   helpMenu_ = addMenu("N5", QStringLiteral("Справка"));
   aboutAction_ = addItem(helpMenu_, "N6", QStringLiteral("О программе"), QKeySequence(Qt::Key_F1));
-
-  const auto wire = [this](QAction* item, void (Calculator::*click)(), Heard heard) {
-    connect(item, &QAction::triggered, this,
-            [this, click, heard] { Run([&] { (calculator_.*click)(); }, heard); });
-  };
-  wire(copyAction_, &Calculator::Copy, Heard::kValue);
-  wire(pasteAction_, &Calculator::Paste, Heard::kValue);
-  wire(integerModeAction_, &Calculator::IntegerMode, Heard::kMode);
-  wire(fractionModeAction_, &Calculator::FractionMode, Heard::kMode);
   connect(aboutAction_, &QAction::triggered, this, &MainWindow::OpenAboutWindow);
 }
 
@@ -277,13 +317,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 // ---- Keyboard -------------------------------------------
 
-bool MainWindow::KeyPress(unsigned char code) {
-  bool consumed = false;
-  const bool completed = Run([&] { consumed = calculator_.KeyPress(code); },
-                             code == '.' ? Heard::kPoint : Heard::kValue);
-  // A failed handler takes the character too; NUL (Ctrl+Space, Ctrl+@) does
-  // nothing, and is not passed on either.
-  return !completed || consumed || code == 0;
+bool MainWindow::Type(unsigned char character) {
+  const std::optional<Command> command = CommandForChar(character);
+  // NUL (Ctrl+Space, Ctrl+@) does nothing, and is not passed on either.
+  if (!command) return character == 0;
+  // A point refused in integer mode is answered too.
+  Press(*command, *command == Command::kPoint ? Heard::kPoint : Heard::kValue, Origin::kTyped);
+  return true;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -302,7 +342,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       button->click();
       return true;
     case KeyRoute::Action::kType:
-      return KeyPress(route.character);
+      return Type(route.character);
     case KeyRoute::Action::kStepSlider:
       radixSlider_->triggerAction(route.step);
       return true;
@@ -321,6 +361,10 @@ std::string MainWindow::DisplayText() const {
   return display_->Caption();
 }
 
+QPushButton* MainWindow::KeyFor(Command command) const {
+  return keys_.at(static_cast<std::size_t>(command));
+}
+
 void MainWindow::SetDisplayText(std::string_view text) {
   display_->SetCaption(text);
 }
@@ -329,27 +373,21 @@ void MainWindow::SetMemoryIndicator(std::string_view text) {
   memoryIndicator_->SetCaption(text);
 }
 
-void MainWindow::SetBaseIndicator(std::string_view text) {
+void MainWindow::SetRadixIndicator(std::string_view text) {
   radixIndicator_->SetCaption(text);
 }
 
-// The position that the last movement report gave: inside actionTriggered the
-// slider's value has not caught up yet.
-int MainWindow::SliderPosition() const {
-  return radixSlider_->sliderPosition();
-}
-
-void MainWindow::SetSliderPosition(int position) {
-  radixSlider_->setValue(position);  // no movement report: the engine runs its own change
+void MainWindow::SetSliderPosition(int radix) {
+  radixSlider_->setValue(radix);  // no movement report: the engine has the radix
 }
 
 void MainWindow::SetDigitKeyEnabled(int digit, bool enabled) {
-  if (digit < 0 || digit > 15) return;
-  keys_[static_cast<std::size_t>(digit)]->setEnabled(enabled);
+  if (digit < 0 || digit >= static_cast<int>(kDigitCount)) return;
+  KeyFor(DigitCommand(static_cast<unsigned>(digit)))->setEnabled(enabled);
 }
 
 void MainWindow::SetPointKeyEnabled(bool enabled) {
-  keys_[27]->setEnabled(enabled);
+  KeyFor(Command::kPoint)->setEnabled(enabled);
 }
 
 void MainWindow::SetIntegerModeChecked(bool checked) {
@@ -360,15 +398,11 @@ void MainWindow::SetFractionModeChecked(bool checked) {
   fractionModeAction_->setChecked(checked);
 }
 
-bool MainWindow::FractionMode() const {
-  return fractionModeAction_->isChecked();
-}
-
 void MainWindow::ShowMessage(std::string_view text) {
   ShowModal(QMessageBox::NoIcon, Utf8(text));
 }
 
-std::optional<std::string> MainWindow::ClipboardText() {
+std::optional<std::string> MainWindow::ClipboardText() const {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   if (data == nullptr || !data->hasText()) return std::nullopt;
   return data->text().toStdString();

@@ -1,7 +1,7 @@
-// The calculator's main window (Form1 in the design): every control, the menu,
-// and the wiring from each control's event to the engine's handler. It holds
-// no calculator logic; it realises pcalc::View. Each control keeps its design
-// name as its object name (BitBtn25, TrackBar1, N7), so tests and tools find
+// The calculator's main window: every control, the menu, and the wiring from
+// each control's event to the engine's command. It holds no calculator logic
+// and no calculator state; it realises pcalc::View, which only shows. Each
+// control keeps its design name as its object name, so tests and tools find
 // it by that name.
 #pragma once
 
@@ -49,23 +49,22 @@ class MainWindow : public QMainWindow, public View {
   // started.
   QString Summary() const;
 
-  // "О программе" (N6, F1): opens a new about window.
+  // "О программе" (F1): opens a new about window.
   void OpenAboutWindow();
 
+  // The display's caption as it stands, for tests.
+  std::string DisplayText() const;
+
   // View.
-  std::string DisplayText() const override;
   void SetDisplayText(std::string_view text) override;
   void SetMemoryIndicator(std::string_view text) override;
-  void SetBaseIndicator(std::string_view text) override;
-  int SliderPosition() const override;
-  void SetSliderPosition(int position) override;
+  void SetRadixIndicator(std::string_view text) override;
+  void SetSliderPosition(int radix) override;
   void SetDigitKeyEnabled(int digit, bool enabled) override;
   void SetPointKeyEnabled(bool enabled) override;
   void SetIntegerModeChecked(bool checked) override;
   void SetFractionModeChecked(bool checked) override;
-  bool FractionMode() const override;
   void ShowMessage(std::string_view text) override;
-  std::optional<std::string> ClipboardText() override;
   void SetClipboardText(std::string_view text) override;
 
  protected:
@@ -74,37 +73,48 @@ class MainWindow : public QMainWindow, public View {
   void changeEvent(QEvent* event) override;
 
  private:
-  // Runs one engine handler; an exception that escapes it ends that handler
-  // only and is shown in an error box. Returns false when one escaped.
-  // What a screen reader is told afterwards depends on `heard`.
-  template <class Handler>
-  bool Run(Handler&& handler, Heard heard = Heard::kValue) noexcept;
+  // Each runs one event's step in the engine; an exception that escapes it
+  // ends that step only and is shown in an error box. What a screen reader
+  // is told afterwards depends on `heard`.
+  // A key, a menu item or a typed character's command, with the
+  // clipboard's text for a paste.
+  void Press(Command command, Heard heard, Origin origin = Origin::kControl) noexcept;
+  // A movement report of the slider, the user's or an assistive tool's.
+  void SliderStepped() noexcept;
+  // Any other step (start-up, the about window).
+  template <class Step>
+  void Run(Step&& step) noexcept;
+  // Inside a catch: the escaped exception in an error box.
+  void ReportEscaped() noexcept;
   // What the user can now perceive, for the readout.
   Scene Now() const;
   // A modal box: the message of the engine or an error's text.
   void ShowModal(int icon, const QString& text);
-  // A typed character offered to the engine; true when it was consumed.
-  bool KeyPress(unsigned char code);
+  // A typed character offered to the engine; true when it took it.
+  bool Type(unsigned char character);
+  // The system clipboard as plain UTF-8 text; nullopt when it holds no text.
+  std::optional<std::string> ClipboardText() const;
+  QPushButton* KeyFor(Command command) const;
   void BuildControls();
   void BuildMenu();
   void PaintRedCaptions();
 
-  // Controls, in the order of the design, with their object names.
-  StaticField* display_ = nullptr;          // StaticText1
-  StaticField* memoryIndicator_ = nullptr;  // StaticText2, "M" or empty
-  std::array<QPushButton*, 33> keys_{};     // BitBtn0 .. BitBtn32; no key 23
-  RadixSlider* radixSlider_ = nullptr;      // TrackBar1
-  QLabel* radixLabel_ = nullptr;            // Label1, "Основание"
-  StaticField* radixIndicator_ = nullptr;   // StaticText3
-  QMenuBar* menuBar_ = nullptr;             // MainMenu1
-  QMenu* editMenu_ = nullptr;               // N1, "Правка"
-  QAction* copyAction_ = nullptr;           // N2, "Копировать"
-  QAction* pasteAction_ = nullptr;          // N3, "Вставить"
-  QMenu* settingsMenu_ = nullptr;           // N4, "Настройка"
-  QMenu* helpMenu_ = nullptr;               // N5, "Справка"
-  QAction* aboutAction_ = nullptr;          // N6, "О программе"
-  QAction* integerModeAction_ = nullptr;    // N7, "Целые"
-  QAction* fractionModeAction_ = nullptr;   // N8, "Дробные"
+  // Controls, in the order of the design.
+  StaticField* display_ = nullptr;
+  StaticField* memoryIndicator_ = nullptr;          // "M" or empty
+  std::array<QPushButton*, kCommandCount> keys_{};  // by command; none for the menu's
+  RadixSlider* radixSlider_ = nullptr;
+  QLabel* radixLabel_ = nullptr;  // "Основание"
+  StaticField* radixIndicator_ = nullptr;
+  QMenuBar* menuBar_ = nullptr;
+  QMenu* editMenu_ = nullptr;              // "Правка"
+  QAction* copyAction_ = nullptr;          // "Копировать"
+  QAction* pasteAction_ = nullptr;         // "Вставить"
+  QMenu* settingsMenu_ = nullptr;          // "Настройка"
+  QMenu* helpMenu_ = nullptr;              // "Справка"
+  QAction* aboutAction_ = nullptr;         // "О программе"
+  QAction* integerModeAction_ = nullptr;   // "Целые"
+  QAction* fractionModeAction_ = nullptr;  // "Дробные"
 
   QPointer<AboutWindow> aboutWindow_;  // the newest
   Readout* readout_ = nullptr;         // a child of the display

@@ -127,7 +127,6 @@ class RecordingView : public pcalc::View {
   std::optional<std::string> clipboard;
   int messages = 0;
 
-  std::string DisplayText() const override { return display; }
   void SetDisplayText(std::string_view text) override {
     out += "  display= ";
     Text(text);
@@ -140,13 +139,12 @@ class RecordingView : public pcalc::View {
     out += '\n';
     memoryIndicator = text;
   }
-  void SetBaseIndicator(std::string_view text) override {
+  void SetRadixIndicator(std::string_view text) override {
     out += "  base= ";
     Text(text);
     out += '\n';
     baseIndicator = text;
   }
-  int SliderPosition() const override { return slider; }
   void SetSliderPosition(int position) override {
     out += "  slider= ";
     Int(position);
@@ -171,14 +169,12 @@ class RecordingView : public pcalc::View {
     out += checked ? "  fraction= on\n" : "  fraction= off\n";
     fractionChecked = checked;
   }
-  bool FractionMode() const override { return fractionChecked; }
   void ShowMessage(std::string_view text) override {
     out += "  message ";
     Text(text);
     out += '\n';
     ++messages;
   }
-  std::optional<std::string> ClipboardText() override { return clipboard; }
   void SetClipboardText(std::string_view text) override {
     out += "  clipboard= ";
     Text(text);
@@ -190,20 +186,21 @@ class RecordingView : public pcalc::View {
 // ---- engine interface ------------------------------------------------------
 
 using EngineState = Calculator::State;
+using pcalc::Command;
 
 EngineState StateOf(const Calculator& c) {
   return c.state();
 }
 
 // What the engine holds of the display, the radix and the number mode.
-std::string DisplayOf(const Calculator&, const RecordingView& v) {
-  return v.display;
+std::string DisplayOf(const Calculator& c, const RecordingView&) {
+  return c.state().display;
 }
-int RadixOf(const Calculator&, const RecordingView& v) {
-  return v.slider;
+int RadixOf(const Calculator& c, const RecordingView&) {
+  return c.state().radix;
 }
-bool FractionModeOf(const Calculator&, const RecordingView& v) {
-  return v.fractionChecked;
+bool FractionModeOf(const Calculator& c, const RecordingView&) {
+  return c.state().fractionMode;
 }
 
 void Start(Calculator& c) {
@@ -213,60 +210,39 @@ void Start(Calculator& c) {
 // The user moves the slider to `position` (or it reports the same again).
 void MoveSlider(Calculator& c, RecordingView& v, int position) {
   v.slider = position;
-  c.RadixChanged();
+  c.RadixChanged(position);
 }
 
 // A digit key clicked, by its caption; a key that is disabled in the radix
 // cannot be clicked.
-char DigitCaption(int digit) {
-  return pcalc::DigitChar(static_cast<unsigned>(digit));
+std::string_view DigitCaption(int digit) {
+  return pcalc::Caption(pcalc::DigitCommand(static_cast<unsigned>(digit)));
 }
-void ClickDigit(Calculator& c, RecordingView& v, int digit) {
-  if (digit < 2 || digit < v.slider) c.Digit(static_cast<unsigned>(digit));
+void ClickDigit(Calculator& c, RecordingView&, int digit) {
+  c.Run(pcalc::DigitCommand(static_cast<unsigned>(digit)));
 }
 
-// The other keys and menu commands, by caption.
-struct Command {
-  const char* name;
-  void (*run)(Calculator&);
-};
-constexpr Command kCommands[] = {
-    {".", [](Calculator& c) { c.Point(); }},
-    {"BackSpace", [](Calculator& c) { c.Backspace(); }},
-    {"CE", [](Calculator& c) { c.ClearEntry(); }},
-    {"C", [](Calculator& c) { c.ClearAll(); }},
-    {"+/-", [](Calculator& c) { c.ToggleSign(); }},
-    {"+", [](Calculator& c) { c.Add(); }},
-    {"---", [](Calculator& c) { c.Subtract(); }},
-    {"*", [](Calculator& c) { c.Multiply(); }},
-    {"/", [](Calculator& c) { c.Divide(); }},
-    {"=", [](Calculator& c) { c.Equals(); }},
-    {"Sqr", [](Calculator& c) { c.Square(); }},
-    {"1/x", [](Calculator& c) { c.Reciprocal(); }},
-    {"MC", [](Calculator& c) { c.MemoryClear(); }},
-    {"MR", [](Calculator& c) { c.MemoryRecall(); }},
-    {"MS", [](Calculator& c) { c.MemoryStore(); }},
-    {"М+", [](Calculator& c) { c.MemoryAdd(); }},
-    {"Копировать", [](Calculator& c) { c.Copy(); }},
-    {"Вставить", [](Calculator& c) { c.Paste(); }},
-    {"Целые", [](Calculator& c) { c.IntegerMode(); }},
-    {"Дробные", [](Calculator& c) { c.FractionMode(); }},
-};
-constexpr unsigned kCommandCount = std::size(kCommands);
-const char* CommandName(unsigned i) {
-  return kCommands[i].name;
+// The other keys and menu commands: the list after the digits, by caption.
+constexpr unsigned kCommandCount = pcalc::kCommandCount - pcalc::kDigitCount;
+Command CommandOf(unsigned i) {
+  return pcalc::CommandAt(pcalc::kDigitCount + i);
+}
+std::string_view CommandName(unsigned i) {
+  return pcalc::Caption(CommandOf(i));
 }
 bool IsPaste(unsigned i) {
-  return i == 17;
+  return CommandOf(i) == Command::kPaste;
 }
 // The clipboard the user has is on the view.
-void RunCommand(Calculator& c, RecordingView&, unsigned i) {
-  kCommands[i].run(c);
+void RunCommand(Calculator& c, RecordingView& v, unsigned i) {
+  c.Run(CommandOf(i), pcalc::Origin::kControl, v.clipboard);
 }
 
 // A character typed; true when the calculator took it.
-bool Type(Calculator& c, RecordingView&, unsigned char code) {
-  return c.KeyPress(code);
+bool Type(Calculator& c, RecordingView& v, unsigned char code) {
+  const std::optional<Command> command = pcalc::CommandForChar(code);
+  if (command) c.Run(*command, pcalc::Origin::kTyped, v.clipboard);
+  return command.has_value();
 }
 
 void EnterDigit(Calculator& c, char key) {

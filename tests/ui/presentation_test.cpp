@@ -94,10 +94,10 @@ class PresentationTest : public QObject {
       }
       QVERIFY2(caption.hue() == 0 && caption.red() == 255, qPrintable(caption.name()));
       const double measured = CaptionContrast(key);
-      QVERIFY2(measured >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1 on BitBtn%4")
+      QVERIFY2(measured >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1 on the key \"%4\"")
                                                .arg(caption.name(), face.name())
                                                .arg(measured, 0, 'f', 2)
-                                               .arg(n)));
+                                               .arg(key->text())));
     }
     for (int n : kBlackKeys)
       QCOMPARE(Key(*form, n)->palette().color(QPalette::Active, QPalette::ButtonText),
