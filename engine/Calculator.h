@@ -118,9 +118,9 @@ class Calculator {
 
   // The display's text, kept and shown.
   void Show(std::string text);
-  // Current and the display to zero.
+  // CE, and every failure before its message, so that the box shows zero.
   void ResetToZero();
-  // A new number: zero on the display, the entry open.
+  // The next number after a finished one starts from zero, open for digits.
   void StartEntry();
   // The memory to empty, its indicator written even when it was empty.
   void EmptyMemory();

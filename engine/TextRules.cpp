@@ -40,7 +40,7 @@ std::string AppendDigit(char key, std::string_view text) {
 
 std::string DeleteLastChar(std::string_view text) {
   if (utf8::Length(text, 4) == 3) return std::string(kZeroText);
-  // The first point is the last character.
+  // A closing point gives the closing blank back: the text is an integer again.
   if (!text.empty() && text.find('.') == text.size() - 1) return Join(utf8::DropLast(text), " ");
   if (!HasPoint(text)) return Join(utf8::DropLast(utf8::DropLast(text)), " ");
   return std::string(utf8::DropLast(text));

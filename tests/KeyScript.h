@@ -47,7 +47,11 @@ inline void PrintTo(const PNumber& n, std::ostream* os) {
 }
 
 inline void PrintTo(Op op, std::ostream* os) {
-  *os << "Op " << static_cast<int>(op);
+  static constexpr const char* kNames[] = {"none",   "add",        "subtract", "multiply",
+                                           "divide", "reciprocal", "square"};
+  const auto code = static_cast<unsigned>(op);
+  *os << "Op " << code;
+  if (code < std::size(kNames)) *os << " (" << kNames[code] << ")";
 }
 
 // An operation code as the number it stands for.
@@ -223,8 +227,8 @@ struct SequenceCase {
   const char* text = nullptr;                // Current.Text, where it differs from the display
   const char* memory = "";                   // the memory indicator
   std::optional<bool> entry = std::nullopt;  // entryStarted
-  int pending = 0;
-  int saved = 0;
+  Op pending = Op::kNone;
+  Op saved = Op::kNone;
   std::optional<double> operand = std::nullopt;  // Operand.Value
   std::optional<MemoryRecord> mem = std::nullopt;
   int base = 0;                     // the radix at the end, where the keys change it

@@ -28,8 +28,8 @@ TEST_P(KeySequence, Run) {
   EXPECT_EQ(calc.state().current.Base, c.base != 0 ? c.base : c.radix);
   EXPECT_EQ(rig.view.messages, std::vector<std::string>(c.messages.begin(), c.messages.end()));
   EXPECT_EQ(rig.view.memoryIndicator, c.memory);
-  EXPECT_EQ(Code(calc.state().pendingOp), c.pending);
-  EXPECT_EQ(Code(calc.state().savedOp), c.saved);
+  EXPECT_EQ(calc.state().pendingOp, c.pending);
+  EXPECT_EQ(calc.state().savedOp, c.saved);
   if (c.entry) {
     EXPECT_EQ(calc.state().entryStarted, *c.entry);
   }

@@ -32,7 +32,7 @@ class AboutWindow : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void OkClicked();  // closes this window only
+  void OkClicked();  // this window; the program ends with the main window only
 
   QPlainTextEdit* memo_ = nullptr;
   QPushButton* okButton_ = nullptr;

@@ -171,7 +171,7 @@ void MainWindow::BuildControls() {
                          const char* hiddenHint) {
     text->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     text->setLineWidth(1);
-    text->setBackgroundRole(QPalette::Light);  // the button-highlight colour
+    text->setBackgroundRole(QPalette::Light);  // Qt's name for the button-highlight colour
     text->setAutoFillBackground(true);
     text->setFont(design::Font(fontPixels));
     text->setAccessibleName(QString::fromUtf8(name));

@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+#include "engine/Command.h"
+#include "ui/KeyTable.h"
 #include "ui/MainWindow.h"
 #include "ui/StaticField.h"
 
@@ -35,10 +37,17 @@ inline StaticField* Static(const QWidget& form, const char* name) {
   return form.findChild<StaticField*>(QLatin1String(name));
 }
 
-// Mouse clicks on the keys, by number, in order.
-inline void ClickKeys(const QWidget& form, std::initializer_list<int> numbers) {
-  for (int n : numbers)
-    QTest::mouseClick(Key(form, n), Qt::LeftButton);
+// A key by the command it runs, through its object name in the key table.
+inline QPushButton* Key(const QWidget& form, Command command) {
+  for (const KeyDesign& key : Keys())
+    if (key.command == command) return form.findChild<QPushButton*>(QLatin1String(key.objectName));
+  return nullptr;
+}
+
+// Mouse clicks on the keys, in order.
+inline void ClickKeys(const QWidget& form, std::initializer_list<Command> commands) {
+  for (Command c : commands)
+    QTest::mouseClick(Key(form, c), Qt::LeftButton);
 }
 
 // Typed characters, delivered to whichever control has the focus.

@@ -11,6 +11,7 @@
 using pcalc::ui::AboutWindow;
 using pcalc::ui::MainWindow;
 using namespace pcalc::ui::testing;
+using C = pcalc::Command;
 
 namespace {
 
@@ -97,7 +98,7 @@ class AboutWindowTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), about->OkButton());
     // The calculator is untouched and still usable (modeless).
     QCOMPARE(form->DisplayText(), std::string(" 0 "));
-    ClickKeys(*form, {4});
+    ClickKeys(*form, {C::kDigit4});
     QCOMPARE(form->DisplayText(), std::string(" 4 "));
   }
 

@@ -18,6 +18,7 @@
 
 using pcalc::ui::MainWindow;
 using namespace pcalc::ui::testing;
+using C = pcalc::Command;
 
 namespace {
 
@@ -321,32 +322,32 @@ class MainWindowTest : public QObject {
 
   void sessionOnKeys() {
     auto form = OpenForm();
-    ClickKeys(*form, {1, 2, 26, 3, 25});  // 12 + 3 =
+    ClickKeys(*form, {C::kDigit1, C::kDigit2, C::kAdd, C::kDigit3, C::kEquals});  // 12 + 3 =
     QCOMPARE(Shown(*form), QStringLiteral(" 15 "));
-    ClickKeys(*form, {16});  // MS
+    ClickKeys(*form, {C::kMemoryStore});  // MS
     QCOMPARE(Caption(*form, "StaticText2"), QStringLiteral("M"));
-    ClickKeys(*form, {20, 2, 25});  // * 2 =
+    ClickKeys(*form, {C::kMultiply, C::kDigit2, C::kEquals});  // * 2 =
     QCOMPARE(Shown(*form), QStringLiteral(" 30 "));
-    ClickKeys(*form, {22, 28});  // M+ CE
+    ClickKeys(*form, {C::kMemoryAdd, C::kClearEntry});  // M+ CE
     QCOMPARE(Shown(*form), QStringLiteral(" 0 "));
-    ClickKeys(*form, {17});  // MR
+    ClickKeys(*form, {C::kMemoryRecall});  // MR
     QCOMPARE(Shown(*form), QStringLiteral(" 45 "));
-    ClickKeys(*form, {19, 5, 27, 5, 25});  // --- 5.5 =
+    ClickKeys(*form, {C::kSubtract, C::kDigit5, C::kPoint, C::kDigit5, C::kEquals});  // --- 5.5 =
     QCOMPARE(Shown(*form), QStringLiteral(" 39.5"));
-    ClickKeys(*form, {24, 30, 25});  // +/- Sqr =
+    ClickKeys(*form, {C::kToggleSign, C::kSquare, C::kEquals});  // +/- Sqr =
     QCOMPARE(Shown(*form), QStringLiteral(" 1560.2"));
-    ClickKeys(*form, {32});  // BackSpace on a result starts a new number
+    ClickKeys(*form, {C::kBackspace});  // BackSpace on a result starts a new number
     QCOMPARE(Shown(*form), QStringLiteral(" 0 "));
-    ClickKeys(*form, {1, 6, 32, 5});  // 16 BackSpace 5
+    ClickKeys(*form, {C::kDigit1, C::kDigit6, C::kBackspace, C::kDigit5});  // 16 BackSpace 5
     QCOMPARE(Shown(*form), QStringLiteral(" 15 "));
-    ClickKeys(*form, {31, 25});  // 1/x =
+    ClickKeys(*form, {C::kReciprocal, C::kEquals});  // 1/x =
     QCOMPARE(Shown(*form), QStringLiteral(" 0 "));
     QVERIFY(qFuzzyCompare(form->Engine().state().current.Value, 1.0 / 15));
-    ClickKeys(*form, {18});  // MC
+    ClickKeys(*form, {C::kMemoryClear});  // MC
     QCOMPARE(Caption(*form, "StaticText2"), QString());
-    ClickKeys(*form, {9, 29});  // 9 C
+    ClickKeys(*form, {C::kDigit9, C::kClearAll});  // 9 C
     QCOMPARE(Shown(*form), QStringLiteral(" 0 "));
-    ClickKeys(*form, {12});  // the digit C is greyed: a click does nothing
+    ClickKeys(*form, {C::kDigitC});  // the digit C is greyed: a click does nothing
     QCOMPARE(Shown(*form), QStringLiteral(" 0 "));
   }
 
@@ -401,7 +402,7 @@ class MainWindowTest : public QObject {
 
   void enterPressesTheClickedKey() {
     auto form = OpenForm();
-    ClickKeys(*form, {7});
+    ClickKeys(*form, {C::kDigit7});
     QCOMPARE(FocusName(*form), QStringLiteral("BitBtn7"));
     Press(*form, Qt::Key_Return);
     QCOMPARE(Shown(*form), QStringLiteral(" 77 "));
@@ -416,13 +417,13 @@ class MainWindowTest : public QObject {
     ChooseMenuItem(*form, "N4", "N7");  // "Целые"
     QVERIFY(Item(*form, "N7")->isChecked());
     QVERIFY(!Item(*form, "N8")->isChecked());
-    QVERIFY(!Key(*form, 27)->isEnabled());
+    QVERIFY(!Key(*form, C::kPoint)->isEnabled());
     Type(*form, "3.5");
     QCOMPARE(Shown(*form), QStringLiteral(" 35 "));
     ChooseMenuItem(*form, "N4", "N8");  // "Дробные"
     QVERIFY(!Item(*form, "N7")->isChecked());
     QVERIFY(Item(*form, "N8")->isChecked());
-    QVERIFY(Key(*form, 27)->isEnabled());
+    QVERIFY(Key(*form, C::kPoint)->isEnabled());
     Type(*form, ".5");
     QCOMPARE(Shown(*form), QStringLiteral(" 35.5"));
   }
@@ -639,15 +640,15 @@ class MainWindowTest : public QObject {
     Slider(*form)->setFocus();
     Press(*form, Qt::Key_End);
     Type(*form, "ff");
-    ClickKeys(*form, {16});  // MS in radix 16
+    ClickKeys(*form, {C::kMemoryStore});  // MS in radix 16
     Slider(*form)->setFocus();
     Press(*form, Qt::Key_Home);
     QCOMPARE(Shown(*form), QStringLiteral(" 11111111 "));
-    ClickKeys(*form, {17});  // MR
+    ClickKeys(*form, {C::kMemoryRecall});  // MR
     QCOMPARE(Slider(*form)->value(), 16);
     QCOMPARE(Caption(*form, "StaticText3"), QStringLiteral("16"));
     QCOMPARE(Shown(*form), QStringLiteral(" FF "));
-    QVERIFY(Key(*form, 15)->isEnabled());
+    QVERIFY(Key(*form, C::kDigitF)->isEnabled());
   }
 
   // An assistive tool that sets the slider's value moves it as a user does:
