@@ -19,8 +19,8 @@ namespace pcalc::ui {
 
 namespace {
 
-// Assistive tools see a static text, named by its accessible name, whose text
-// (and value) is the caption as painted. AT-SPI passes a text on only through
+// Assistive tools see a static text, named by its accessible name, whose value
+// is the painted text and whose text is the field's reading. AT-SPI passes a text on only through
 // the text interface, so the field offers one, read-only with no selection.
 class FieldAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
@@ -31,7 +31,7 @@ class FieldAccessible final : public QAccessibleWidget, public QAccessibleTextIn
     return QAccessibleWidget::interface_cast(t);
   }
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Value) return Shown();
+    if (t == QAccessible::Value) return Field().ShownText();
     return QAccessibleWidget::text(t);
   }
   int childCount() const override { return Child() != nullptr ? 1 : 0; }
@@ -48,29 +48,51 @@ class FieldAccessible final : public QAccessibleWidget, public QAccessibleTextIn
   int cursorPosition() const override { return 0; }
   void setCursorPosition(int) override {}
   QString text(int start, int end) const override {
-    const qsizetype size = Shown().size();
+    const qsizetype size = Read().size();
     if (end < 0 || end > size) end = static_cast<int>(size);
     if (start < 0 || start >= end) return {};
-    return Shown().mid(start, end - start);
+    return Read().mid(start, end - start);
   }
-  int characterCount() const override { return static_cast<int>(Shown().size()); }
+  int characterCount() const override { return static_cast<int>(Read().size()); }
+  // The blanks of the reading lie before the painted text, one blank's width
+  // each; a reading that stands for an empty field covers the whole field.
   QRect characterRect(int offset) const override {
     if (offset < 0 || offset >= characterCount()) return {};
-    const QFontMetrics metrics(widget()->font());
-    const QRect line = TextRect();
-    const int x = line.left() + metrics.horizontalAdvance(Shown().left(offset));
-    const QRect box(x, line.top(), metrics.horizontalAdvance(Shown().at(offset)), line.height());
+    const int pad = Field().ReadingPad();
+    const QRect inside = Field().contentsRect();
+    QRect box = inside;
+    if (pad >= 0) {
+      const QFontMetrics metrics(widget()->font());
+      const QRect line = TextRect();
+      const QString& shown = Field().ShownText();
+      if (offset < pad) {
+        const int blank = metrics.horizontalAdvance(u' ');
+        box = QRect(line.left() - (pad - offset) * blank, line.top(), blank, line.height());
+      } else if (offset - pad < shown.size()) {
+        const int x = line.left() + metrics.horizontalAdvance(shown.left(offset - pad));
+        box =
+            QRect(x, line.top(), metrics.horizontalAdvance(shown.at(offset - pad)), line.height());
+      } else {  // the blanks after a text that is not right-aligned
+        const int blank = metrics.horizontalAdvance(u' ');
+        box = QRect(line.right() + 1 + (offset - pad - static_cast<int>(shown.size())) * blank,
+                    line.top(), blank, line.height());
+      }
+      box &= inside;
+    }
     return QRect(widget()->mapToGlobal(box.topLeft()), box.size());
   }
   int offsetAtPoint(const QPoint& point) const override {
     const QPoint local = widget()->mapFromGlobal(point);
+    const int pad = Field().ReadingPad();
+    if (pad < 0) return Field().contentsRect().contains(local) && characterCount() > 0 ? 0 : -1;
     const QFontMetrics metrics(widget()->font());
     const QRect line = TextRect();
     if (!line.contains(local)) return -1;
+    const QString& shown = Field().ShownText();
     int x = line.left();
-    for (int i = 0; i < characterCount(); ++i) {
-      x += metrics.horizontalAdvance(Shown().at(i));
-      if (local.x() < x) return i;
+    for (int i = 0; i < shown.size(); ++i) {
+      x += metrics.horizontalAdvance(shown.at(i));
+      if (local.x() < x) return pad + i;
     }
     return -1;
   }
@@ -78,15 +100,15 @@ class FieldAccessible final : public QAccessibleWidget, public QAccessibleTextIn
   // with a blank (its line edit's too), so a field gives its own.
   QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                        int* end) const override {
-    return CutSegment(Shown(), FindSegment(Shown(), offset, type, Relative::kAt), start, end);
+    return CutSegment(Read(), FindSegment(Read(), offset, type, Relative::kAt), start, end);
   }
   QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                            int* end) const override {
-    return CutSegment(Shown(), FindSegment(Shown(), offset, type, Relative::kBefore), start, end);
+    return CutSegment(Read(), FindSegment(Read(), offset, type, Relative::kBefore), start, end);
   }
   QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                           int* end) const override {
-    return CutSegment(Shown(), FindSegment(Shown(), offset, type, Relative::kAfter), start, end);
+    return CutSegment(Read(), FindSegment(Read(), offset, type, Relative::kAfter), start, end);
   }
   void scrollToSubstring(int, int) override {}
   QString attributes(int offset, int* start, int* end) const override {
@@ -97,14 +119,15 @@ class FieldAccessible final : public QAccessibleWidget, public QAccessibleTextIn
  private:
   const StaticField& Field() const { return *static_cast<const StaticField*>(widget()); }
   QAccessibleInterface* Child() const { return Field().AccessibleChild(); }
-  const QString& Shown() const { return Field().ShownText(); }
+  const QString& Read() const { return Field().Reading(); }
   // Where the painted line lies in the field.
   QRect TextRect() const {
     const QRect inside = Field().contentsRect();
     const QFontMetrics metrics(Field().font());
     const int flags = static_cast<int>(Field().Alignment() | Qt::TextSingleLine);
-    return QStyle::alignedRect(Qt::LeftToRight, Qt::Alignment(flags),
-                               QSize(metrics.horizontalAdvance(Shown()), metrics.height()), inside);
+    return QStyle::alignedRect(
+        Qt::LeftToRight, Qt::Alignment(flags),
+        QSize(metrics.horizontalAdvance(Field().ShownText()), metrics.height()), inside);
   }
 };
 

@@ -182,6 +182,10 @@ void MainWindow::BuildControls() {
   memoryIndicator_ = makeStatic("StaticText2", Qt::AlignHCenter, {8, 0, 25, 25});
   sunken(memoryIndicator_, design::kMemoryFontPixels, "Индикатор памяти",
          "Отображает состояние памяти");
+  // Readings of one length whatever the field shows (see StaticField): the
+  // longest number, two digits of radix, and the memory in words when empty.
+  display_->SetReading(static_cast<int>(NumberText::kCapacity));
+  memoryIndicator_->SetReading(1, QStringLiteral("память пуста"));
 
   for (const KeyDesign& key : Keys()) {
     const std::string_view caption = Caption(key.command);
@@ -227,6 +231,7 @@ void MainWindow::BuildControls() {
   radixIndicator_->setFrameStyle(QFrame::Box | QFrame::Plain);
   radixIndicator_->setLineWidth(1);
   radixIndicator_->setAccessibleName(QStringLiteral("Индикатор основания"));
+  radixIndicator_->SetReading(2);
   radixIndicator_->SetCaption("10");
 
   QWidget* previous = KeyFor(kFirstTabStop);

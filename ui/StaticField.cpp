@@ -60,18 +60,44 @@ void StaticField::SetCaption(std::string_view text) {
     // Told when the writing handler is done: a reader hears what is shown
     // then, not the steps by which the handler got there (" 1 ", " 0 ", " 2 ").
     announcing_ = true;
-    announced_ = shown_;
+    announced_ = reading_;
     QMetaObject::invokeMethod(this, &StaticField::Announce, Qt::QueuedConnection);
   }
   shown_ = std::move(now);
+  Reread();
   update();
+}
+
+void StaticField::SetReading(int width, const QString& whenEmpty) {
+  readingWidth_ = std::max(width, static_cast<int>(whenEmpty.size()));
+  whenEmpty_ = whenEmpty;
+  Reread();
+}
+
+void StaticField::Reread() {
+  if (shown_.isEmpty() && !whenEmpty_.isEmpty()) {
+    reading_ = whenEmpty_;
+    return;
+  }
+  const auto pad =
+      static_cast<qsizetype>(std::max(0, readingWidth_ - static_cast<int>(shown_.size())));
+  const QString blanks(pad, u' ');
+  if (alignment_ & Qt::AlignRight)
+    reading_ = blanks + shown_;
+  else
+    reading_ = shown_ + blanks;
+}
+
+int StaticField::ReadingPad() const {
+  if (shown_.isEmpty() && !whenEmpty_.isEmpty()) return -1;
+  return alignment_ & Qt::AlignRight ? static_cast<int>(reading_.size() - shown_.size()) : 0;
 }
 
 void StaticField::Announce() {
   announcing_ = false;
-  if (announced_ != shown_) {
+  if (announced_ != reading_) {
     // The whole text replaced: a reader hears the new text, not a fragment.
-    QAccessibleTextUpdateEvent event(this, 0, announced_, shown_);
+    QAccessibleTextUpdateEvent event(this, 0, announced_, reading_);
     SendAccessibleEvent(event);
   }
   announced_.clear();

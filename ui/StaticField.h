@@ -32,8 +32,19 @@ class StaticField : public QFrame {
   // The part of a caption that a field with this alignment lays out.
   static std::string_view ShownPart(std::string_view caption, Qt::Alignment alignment);
 
-  // The part of the caption that is painted (and reported to assistive tools).
+  // The part of the caption that is painted.
   const QString& ShownText() const { return shown_; }
+
+  // What assistive tools read: the painted text set in blanks to at least
+  // `width` characters, on the side away from its alignment, as the field
+  // shows it; `whenEmpty` for an empty field. Orca's flat review reads a text
+  // again at the offsets it first found, until the focus moves, so a reading
+  // of one fixed length stays current as the caption changes.
+  void SetReading(int width, const QString& whenEmpty = {});
+  const QString& Reading() const { return reading_; }
+  // How many blanks come before the painted text in the reading; -1 when the
+  // reading stands for an empty field.
+  int ReadingPad() const;
   Qt::Alignment Alignment() const { return alignment_; }
 
   // One accessible without an object of its own that assistive tools find
@@ -48,7 +59,12 @@ class StaticField : public QFrame {
   void Announce();
 
   std::string caption_;
+  void Reread();
+
   QString shown_;
+  QString reading_;
+  QString whenEmpty_;
+  int readingWidth_ = 0;
   QString announced_;  // while an announcement is pending: what tools last heard
   bool announcing_ = false;
   QAccessible::Id child_ = 0;  // 0 for none; gone once it is unregistered

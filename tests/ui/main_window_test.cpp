@@ -261,12 +261,13 @@ class MainWindowTest : public QObject {
     QCOMPARE(shown->role(), QAccessible::StaticText);
     QCOMPARE(shown->text(QAccessible::Name), display->accessibleName());
     QCOMPARE(shown->text(QAccessible::Value), QStringLiteral(" 0 "));
-    // The shown text through the text interface, blanks and all, and for the
-    // display alone a status bar that reads the whole state, holding the
-    // notification that a screen reader speaks after each event.
+    // The shown text through the text interface, blanks and all, set in the
+    // blanks of the longest number; and for the display alone a status bar
+    // that reads the whole state, holding the notification that a screen
+    // reader speaks after each event.
     QVERIFY(shown->textInterface() != nullptr);
-    QCOMPARE(shown->textInterface()->text(0, -1), QStringLiteral(" 0 "));
-    QCOMPARE(shown->textInterface()->characterCount(), 3);
+    QCOMPARE(shown->textInterface()->text(0, -1), QStringLiteral(" 0 ").rightJustified(17));
+    QCOMPARE(shown->textInterface()->characterCount(), 17);
     QCOMPARE(shown->childCount(), 1);
     QAccessibleInterface* statusBar = shown->child(0);
     QCOMPARE(statusBar->role(), QAccessible::StatusBar);
@@ -276,8 +277,10 @@ class MainWindowTest : public QObject {
     QCOMPARE(statusBar->child(0)->role(), QAccessible::Notification);
     QCOMPARE(statusBar->child(0)->parent(), statusBar);
     QVERIFY(statusBar->child(0)->state().invisible);
+    // An empty memory indicator reads as empty memory, not as its name.
     QAccessibleInterface* empty = QAccessible::queryAccessibleInterface(memory);
-    QCOMPARE(empty->textInterface()->text(0, -1), QString());
+    QCOMPARE(empty->textInterface()->text(0, -1), QStringLiteral("память пуста"));
+    QCOMPARE(empty->text(QAccessible::Value), QString());
     QCOMPARE(empty->text(QAccessible::Name), QStringLiteral("Индикатор памяти"));
     QCOMPARE(empty->childCount(), 0);
   }

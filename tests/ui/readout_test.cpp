@@ -246,6 +246,29 @@ class ReadoutTest : public QObject {
     QCOMPARE(StatusBar(*form)->text(QAccessible::Name), summary);
   }
 
+  // What a reader reads in each field keeps one length while the field
+  // changes (a flat review reads it again at the offsets it first found), the
+  // shown text at its end or start as the field aligns it; an empty memory
+  // reads as such.
+  void readings() {
+    auto form = OpenForm();
+    const auto reading = [&](const char* name) {
+      QAccessibleInterface* field = QAccessible::queryAccessibleInterface(Static(*form, name));
+      return field->textInterface()->text(0, field->textInterface()->characterCount());
+    };
+    const QString empty = QStringLiteral("память пуста");
+    QCOMPARE(reading("StaticText1"), QStringLiteral(" 0 ").rightJustified(17));
+    QCOMPARE(reading("StaticText2"), empty);
+    QCOMPARE(reading("StaticText3"), QStringLiteral("10"));
+    for (const char* step : {"1", "0", "1", "Установить значение памяти", "#2", "Точка", "1"})
+      Do(*form, QString::fromUtf8(step));
+    QCOMPARE(reading("StaticText1"), QStringLiteral(" 0.1").rightJustified(17));
+    QCOMPARE(reading("StaticText2"), QStringLiteral("M").leftJustified(empty.size()));
+    QCOMPARE(reading("StaticText3"), QStringLiteral("2 "));
+    Do(*form, QStringLiteral("Очистить память"));
+    QCOMPARE(reading("StaticText2"), empty);
+  }
+
   // The window describes where the calculator stands, so a reader says it
   // after the window's name when the window becomes active, at start too.
   void windowDescription() {
@@ -270,8 +293,9 @@ class ReadoutTest : public QObject {
     heard_ = {};
     for (const char* step : {"3", "Установить значение памяти", "3", "1", "Сбросить число"})
       Do(*form, QString::fromUtf8(step));
+    const auto read = [](const char* shown) { return QString::fromUtf8(shown).rightJustified(17); };
     const std::vector<std::pair<QString, QString>> expected = {
-        {" 0 ", " 3 "}, {" 3 ", " 31 "}, {" 31 ", " 0 "}};
+        {read(" 0 "), read(" 3 ")}, {read(" 3 "), read(" 31 ")}, {read(" 31 "), read(" 0 ")}};
     QCOMPARE(heard_.displayChanges, expected);
   }
 
