@@ -3,8 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release --target pcalc
+cmake --preset window >/dev/null
+cmake --build build/window --target pcalc
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "No display: starting pcalc under Xvfb on :99 (connect with a VNC viewer or take screenshots)."
   Xvfb :99 -screen 0 1024x768x24 -nolisten tcp &
@@ -13,5 +13,5 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   export DISPLAY=:99
 fi
 exec_status=0
-./build/release/ui/pcalc || exec_status=$?
+./build/window/ui/pcalc || exec_status=$?
 exit "$exec_status"

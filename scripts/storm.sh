@@ -46,8 +46,7 @@ if [[ -z ${PCALC_PRIVATE_BUS:-} ]]; then
   done
   /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
     cannot_run "python3-pyatspi is not installed (scripts/test.d/60-storm.sh installs it)"
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPCALC_BUILD_TESTS=OFF \
-    -DPCALC_BUILD_TOOLS=ON >/dev/null
+  cmake -S "$root" --preset window -B "$build" >/dev/null
   cmake --build "$build" -j "${JOBS:-4}" --target pcalc xprobe >/dev/null
   PCALC_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0"
 fi

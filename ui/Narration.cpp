@@ -59,8 +59,7 @@ QString Utterance(const Scene& before, const Scene& after, Heard heard) {
     parts << SpokenNumber(after.display, after.radix);
   if (heard == Heard::kPoint && after.integerMode && before.display == after.display)
     parts << QStringLiteral("точка недоступна");
-  const bool memoryKey = heard == Heard::kMemoryStore || heard == Heard::kMemoryAdd ||
-                         heard == Heard::kMemoryClear || heard == Heard::kMemoryRecall;
+  const bool memoryKey = heard == Heard::kMemory || heard == Heard::kMemoryRecall;
   if (!recalled && (memoryKey || MemoryChanged(before, after)))
     parts << MemoryState(after, !before.memoryEmpty && after.memoryEmpty);
   return parts.join(QStringLiteral(", "));

@@ -28,10 +28,8 @@ struct Scene {
 // has already said, is followed by the number alone.
 enum class Heard {
   kValue,
-  kMemoryStore,
-  kMemoryAdd,
-  kMemoryClear,
-  kMemoryRecall,
+  kMemory,        // MS, M+, MC: the memory's state after the key
+  kMemoryRecall,  // MR: the recalled number, or that the memory is empty
   kMode,
   kPoint,
   kFocusedSliderStep,

@@ -13,8 +13,7 @@ set -euo pipefail
 # shellcheck source=scripts/stage.sh
 source "$(dirname "$0")/../stage.sh" x11-xkb-utils xkb-data python3 libx11-6 libxtst6
 build=${LAYOUT_BUILD_DIR:-$ROOT/build/layout}
-cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPCALC_WERROR=ON \
-  -DPCALC_BUILD_TESTS=OFF -DPCALC_BUILD_TOOLS=ON >/dev/null
+cmake -S "$ROOT" --preset window -B "$build" >/dev/null
 cmake --build "$build" -j "$JOBS" --target pcalc xprobe >/dev/null
 
 work=$(mktemp -d)
