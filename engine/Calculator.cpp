@@ -289,14 +289,10 @@ void Calculator::MemoryAdd() {
 
 void Calculator::WriteSliderPosition(int radix) {
   view_.SetSliderPosition(radix);
-  if (radix != state_.radix) ChangeRadix(radix);  // as the user's move would, once
+  if (radix != state_.radix) RadixChanged(radix);  // as the user's move would, once
 }
 
 void Calculator::RadixChanged(int radix) {
-  ChangeRadix(radix);
-}
-
-void Calculator::ChangeRadix(int radix) {
   PNumber& current = state_.current;
   state_.radix = radix;
   view_.SetRadixIndicator(std::to_string(radix));

@@ -66,7 +66,9 @@ class Calculator {
   void Run(Command command, Origin origin = Origin::kControl,
            std::optional<std::string_view> clipboard = std::nullopt);
 
-  // The user moved the slider to `radix`, or its report repeats the radix.
+  // The user moved the slider to `radix`, or its report repeats the radix;
+  // MR's move of the slider runs it too. The radix indicator, the digit keys
+  // and Current in the new radix.
   void RadixChanged(int radix);
 
   // Shared steps. ResetCurrent leaves the display alone, ClearMemory writes
@@ -131,9 +133,6 @@ class Calculator {
   // Shows Current.Value as text; returns the count of fraction digits written.
   std::uint8_t ResultStep();
   void DivisionByZero();
-  // The radix from the slider or from MR: the indicator, the digit keys and
-  // Current in the new radix.
-  void ChangeRadix(int radix);
   // The engine's own move of the slider, to a recalled number's radix.
   void WriteSliderPosition(int radix);
 
