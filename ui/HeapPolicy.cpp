@@ -8,6 +8,22 @@
 
 namespace pcalc::ui {
 
+namespace {
+
+void TrimHeap() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+HeapTrimmer g_trimmer = TrimHeap;
+
+}  // namespace
+
+void SetHeapTrimmer(HeapTrimmer trimmer) {
+  g_trimmer = trimmer != nullptr ? trimmer : TrimHeap;
+}
+
 void UseOneHeap() {
 #if defined(__GLIBC__)
   mallopt(M_ARENA_MAX, 1);
@@ -15,15 +31,13 @@ void UseOneHeap() {
 }
 
 void GiveBackFreedMemoryLater() {
-#if defined(__GLIBC__)
   static bool pending = false;
   if (pending) return;
   pending = true;
   QTimer::singleShot(0, [] {
     pending = false;
-    malloc_trim(0);
+    g_trimmer();
   });
-#endif
 }
 
 }  // namespace pcalc::ui

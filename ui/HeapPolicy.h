@@ -1,6 +1,6 @@
 // How the program keeps its resident memory down after a long paste: one heap
 // for every thread, and the heap's free pages handed back once the event that
-// dropped a long text is over. glibc only; elsewhere both do nothing.
+// dropped a long text is over. glibc only; elsewhere there is nothing to do.
 #pragma once
 
 namespace pcalc::ui {
@@ -16,5 +16,10 @@ void UseOneHeap();
 // threshold rises), so without this a cleared paste stays resident. Asked
 // several times in one event, it trims once.
 void GiveBackFreedMemoryLater();
+
+// What hands the pages back (malloc_trim, where there is one), replaced by a
+// test that must see it done; null puts the allocator's own back.
+using HeapTrimmer = void (*)();
+void SetHeapTrimmer(HeapTrimmer trimmer);
 
 }  // namespace pcalc::ui

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSlider>
@@ -15,6 +16,7 @@
 #include <QWheelEvent>
 
 #include "WindowTesting.h"
+#include "ui/HeapPolicy.h"
 
 using pcalc::ui::MainWindow;
 using namespace pcalc::ui::testing;
@@ -742,6 +744,57 @@ class MainWindowTest : public QObject {
     Press(*form, Qt::Key_Escape);
     QCOMPARE(form->DisplayText(), std::string(" 0 "));
     QVERIFY(display->Caption().capacity() < pcalc::ui::StaticField::kLongCaption);
+  }
+
+  // The allocator is asked to hand freed pages back once the event that
+  // dropped a long paste is over, and once for all the copies it dropped;
+  // a key on a short text asks nothing.
+  void longPasteGivesMemoryBack() {
+    static int trims = 0;
+    trims = 0;
+    pcalc::ui::SetHeapTrimmer([] { ++trims; });
+    const auto restore = qScopeGuard([] { pcalc::ui::SetHeapTrimmer(nullptr); });
+    auto form = OpenForm();
+    QCoreApplication::processEvents();  // a trim an earlier test left queued
+    trims = 0;
+    Type(*form, "12");
+    QCoreApplication::processEvents();
+    QCOMPARE(trims, 0);
+    QGuiApplication::clipboard()->setText(QString(1 << 20, QLatin1Char('7')));
+    Press(*form, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    const int afterPaste = trims;
+    Press(*form, Qt::Key_Escape);
+    QCOMPARE(trims, afterPaste);  // not inside the event
+    QCoreApplication::processEvents();
+    QCOMPARE(trims, afterPaste + 1);
+  }
+
+  // X gives Ctrl+Space, Ctrl+@ and Ctrl+2 the text NUL: a key that has the
+  // focus is not pressed by them, and nothing is typed.
+  void nulTypesNothing_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Ctrl+Space") << int(Qt::Key_Space) << int(Qt::ControlModifier);
+    QTest::newRow("Ctrl+@") << int(Qt::Key_At) << int(Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::newRow("Ctrl+2") << int(Qt::Key_2) << int(Qt::ControlModifier);
+  }
+
+  void nulTypesNothing() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    auto form = OpenForm();
+    QPushButton* seven = form->findChild<QPushButton*>(QStringLiteral("BitBtn7"));
+    QTest::mouseClick(seven, Qt::LeftButton);
+    seven->setFocus();
+    QCOMPARE(Shown(*form), QStringLiteral(" 7 "));
+    const auto mods = static_cast<Qt::KeyboardModifiers>(modifiers);
+    QKeyEvent press(QEvent::KeyPress, key, mods, QString(QChar(0)));
+    QKeyEvent release(QEvent::KeyRelease, key, mods, QString(QChar(0)));
+    QApplication::sendEvent(seven, &press);
+    QApplication::sendEvent(seven, &release);
+    QCoreApplication::processEvents();
+    QCOMPARE(Shown(*form), QStringLiteral(" 7 "));
   }
 
   void messageBox() {

@@ -29,8 +29,11 @@ void Record(QAccessibleEvent* event) {
   if (g_heard == nullptr) return;
   QAccessibleInterface* source = event->accessibleInterface();
   if (source == nullptr) return;
-  if (event->type() == QAccessible::ObjectShow && source->role() == QAccessible::Notification)
-    g_heard->said << source->text(QAccessible::Name);
+  // An empty notification is a fault of its own, not the silence of "".
+  if (event->type() == QAccessible::ObjectShow && source->role() == QAccessible::Notification) {
+    const QString name = source->text(QAccessible::Name);
+    g_heard->said << (name.isEmpty() ? QStringLiteral("<empty notification>") : name);
+  }
   if (event->type() == QAccessible::TextUpdated && event->object() != nullptr &&
       event->object()->objectName() == QLatin1String("StaticText1")) {
     const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
@@ -312,6 +315,24 @@ class ReadoutTest : public QObject {
     });
     Do(*form, QStringLiteral("#2"));  // 99999999 has too many binary digits to show
     QVERIFY(closer.box().seen);
+    QCOMPARE(heard_.said, QStringList{QStringLiteral("основание 2, 0")});
+  }
+
+  // An event whose readout is still queued when the next one opens a box is
+  // told with it once the box is closed, never under the box.
+  void queuedToldAfterABox() {
+    auto form = OpenForm();
+    for (int i = 0; i < 8; ++i)
+      Do(*form, QStringLiteral("9"));
+    heard_ = {};
+    PressByName(*form, QStringLiteral("9"));  // its readout queued, not yet told
+    BoxCloser closer(Qt::Key_Return, [this](QMessageBox&) {
+      QCoreApplication::processEvents();
+      QVERIFY2(heard_.said.isEmpty(), qPrintable(heard_.said.join(u'|')));
+    });
+    form->findChild<QSlider*>("TrackBar1")->setSliderPosition(2);
+    QVERIFY(closer.box().seen);
+    QCoreApplication::processEvents();
     QCOMPARE(heard_.said, QStringList{QStringLiteral("основание 2, 0")});
   }
 
