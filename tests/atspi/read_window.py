@@ -23,6 +23,18 @@ DEADLINE_S = 20
 TITLE = "Интерфейс р-ичного калькулятора"
 DIGITS = "0123456789ABCDEF"
 FIELDS = {"Дисплей": " 0 ", "Индикатор памяти": "", "Индикатор основания": "10"}
+EMPTY_MEMORY = "память пуста"
+
+
+def reading(name, shown):
+    """What a field gives over the bus for what it shows: one length whatever
+    it shows, the number set in the blanks of the longest, the memory in
+    words when empty."""
+    if name == "Дисплей":
+        return shown.rjust(17)
+    if name == "Индикатор памяти":
+        return shown.ljust(len(EMPTY_MEMORY)) if shown else EMPTY_MEMORY
+    return shown.ljust(2)
 HINTS = {"Дисплей": "Отображает строку р-ичного числа",
          "Индикатор памяти": "Отображает состояние памяти"}
 
@@ -102,8 +114,8 @@ slider = find_all(frame, lambda o: o.getRole() == pyatspi.ROLE_SLIDER)
 
 # ---- What is there before anything is pressed.
 for name, shown in FIELDS.items():
-    check(text_of(fields[name]) == shown, "%s reads %r (got %r)" % (name, shown,
-                                                                 text_of(fields[name])))
+    check(text_of(fields[name]) == reading(name, shown),
+          "%s reads %r (got %r)" % (name, reading(name, shown), text_of(fields[name])))
     if name in HINTS:
         check(fields[name].description == HINTS[name], name + " keeps its hidden hint")
 names = [k.name for k in keys]
@@ -119,8 +131,8 @@ check(by_name.get("Очистить") is not None and by_name["Очистить"
       "the clear key is \"Очистить\", with no description to repeat it")
 check(by_name.get("C") is not None and by_name["C"].description == "C=12",
       "\"C\" is the digit twelve")
-# The hint as the design spells it.
-check(by_name["Сбросить число"].description == "Заменить отобажаемое число нулевым значением",
+# The hint, spelled right where it is said.
+check(by_name["Сбросить число"].description == "Заменить отображаемое число нулевым значением",
       "CE's hint, which says more than its name, is its description")
 status_bars = find_all(fields["Дисплей"], lambda o: o.getRole() == pyatspi.ROLE_STATUS_BAR)
 check(len(status_bars) == 1 and status_bars[0].name == "0, основание 10, память пуста",
@@ -128,6 +140,42 @@ check(len(status_bars) == 1 and status_bars[0].name == "0, основание 10
 check(find_all(frame, lambda o: o.getRole() == pyatspi.ROLE_STATUS_BAR) == status_bars,
       "the window has that one status bar")
 check(len(slider) == 1 and slider[0].name == "Основание", "the slider is \"Основание\"")
+check(frame.description == "0, основание 10, память пуста",
+      "the window is described by the state, said after its name (%r)" % frame.description)
+
+# ---- Every text answers every query, at once: each boundary type at, before
+# and after each offset, and one outside the text gets nothing.
+BOUNDARIES = [pyatspi.TEXT_BOUNDARY_CHAR, pyatspi.TEXT_BOUNDARY_WORD_START,
+              pyatspi.TEXT_BOUNDARY_WORD_END, pyatspi.TEXT_BOUNDARY_SENTENCE_START,
+              pyatspi.TEXT_BOUNDARY_SENTENCE_END, pyatspi.TEXT_BOUNDARY_LINE_START,
+              pyatspi.TEXT_BOUNDARY_LINE_END]
+
+
+def every_query(obj, what, own_rules=True):
+    text = obj.queryText()
+    whole = text.getText(0, -1)
+    size = text.characterCount
+    bad = []
+    start_time = time.monotonic()
+    for boundary in BOUNDARIES:
+        for offset in range(-2, size + 3):
+            for ask in (text.getTextAtOffset, text.getTextBeforeOffset, text.getTextAfterOffset):
+                try:
+                    piece, start, end = ask(offset, boundary)
+                except Exception as e:  # a reply that never came
+                    bad.append("%s(%d, %s): %s" % (ask.__name__, offset, boundary, e))
+                    continue
+                if start >= 0 and piece != whole[start:end]:
+                    bad.append("%s(%d, %s) = %r at %d-%d" % (ask.__name__, offset, boundary,
+                                                             piece, start, end))
+                elif own_rules and (offset < 0 or offset > size) and piece:
+                    bad.append("%s(%d, %s) = %r outside" % (ask.__name__, offset, boundary, piece))
+    check(not bad, "%s answers every text query (%d characters, %.1f s)%s"
+          % (what, size, time.monotonic() - start_time, "".join("\n     " + b for b in bad[:5])))
+
+
+for name in FIELDS:
+    every_query(fields[name], name + " at the start")
 
 # ---- Every change of a shown text arrives from its object as text-changed
 # events: the old text deleted and the new one inserted, once, after the
@@ -169,8 +217,8 @@ def step(what, act, said, **after):
     for key, text in after.items():
         name = FIELD[key]
         if shown[name] != text:
-            expected += [(name, "delete", 0, shown[name])] if shown[name] else []
-            expected += [(name, "insert", 0, text)] if text else []
+            expected += [(name, "delete", 0, reading(name, shown[name]))]
+            expected += [(name, "insert", 0, reading(name, text))]
             shown[name] = text
     wait_for(lambda: len(events) >= seen + len(expected), "the events of " + what)
     wait_for(lambda: len(notices) >= noticed + len(expected_notices), "the notice of " + what)
@@ -181,7 +229,7 @@ def step(what, act, said, **after):
     # Fields may be announced in any order, each with its delete first.
     ok = sorted(got, key=lambda e: e[0]) == sorted(expected, key=lambda e: e[0])
     ok = ok and got_notices == expected_notices
-    ok = ok and all(text_of(fields[n]) == t for n, t in shown.items())
+    ok = ok and all(text_of(fields[n]) == reading(n, t) for n, t in shown.items())
     check(ok, "%s: %s" % (what, ", ".join("%s %r" % kv for kv in after.items())))
     if not ok:
         print("     events: %r\n     expected: %r" % (got, expected))
@@ -202,13 +250,14 @@ STEPS = [  # what is done, the key typed or the key pressed through its action (
     ("MS", None, MS, "в памяти 3", dict(memory="M")),
     ("MS again", None, MS, "в памяти 3", dict(memory="M")),
     ("slider focused", None, "Основание", None, {}),
-    # Digit by digit in any radix but 10.
-    ("Home on the slider", "Home", None, "основание 2, 1 1", dict(base="2", display=" 11 ")),
-    ("End on the slider", "End", None, "основание 16, 3", dict(base="16", display=" 3 ")),
+    # Digit by digit in any radix but 10; the focused slider's own value
+    # says the radix, so the notification does not say it again.
+    ("Home on the slider", "Home", None, "1 1", dict(base="2", display=" 11 ")),
+    ("End on the slider", "End", None, "3", dict(base="16", display=" 3 ")),
     # An assistive tool that sets the slider's value changes the radix as a
     # user's move does.
-    ("the slider's value set to 8", None, 8, "основание 8, 3", dict(base="8", display=" 3 ")),
-    ("and back to 16", None, 16, "основание 16, 3", dict(base="16", display=" 3 ")),
+    ("the slider's value set to 8", None, 8, "3", dict(base="8", display=" 3 ")),
+    ("and back to 16", None, 16, "3", dict(base="16", display=" 3 ")),
     ("MC", None, MC, "память очищена", dict(memory="")),
     ("F", "f", None, "F", dict(display=" F ")),
     ("point", "period", None, "F точка", dict(display=" F.")),
@@ -219,7 +268,7 @@ STEPS = [  # what is done, the key typed or the key pressed through its action (
     ("MS of 1", None, MS, "в памяти 1", dict(memory="M")),
     # " 1 " -> " 0 " -> " 1 ": nothing to tell.
     ("a new 1 that looks like the old", "1", None, None, dict(display=" 1 ")),
-    ("the slider's value set to 10", None, 10, "основание 10, 1", dict(base="10")),
+    ("the slider's value set to 10", None, 10, "1", dict(base="10")),
     ("MR, in the memory's radix", None, MR, "основание 16, из памяти 1", dict(base="16")),
     ("M+", None, M_PLUS, "в памяти 2", dict(memory="M")),
     ("C", None, C, "0, память очищена", dict(display=" 0 ", memory="")),
@@ -262,10 +311,28 @@ BY_NAME = [([digit], " %s " % digit) for digit in DIGITS[1:]] + [
 for presses, display in BY_NAME:
     for name in [C] + presses:
         by_name[name].queryAction().doAction(0)
-    ok = settled(lambda: text_of(fields["Дисплей"]) == display)
+    ok = settled(lambda: text_of(fields["Дисплей"]) == reading("Дисплей", display))
     check(bool(ok), "%s shows %r (got %r)" % (" ".join(presses), display,
                                              text_of(fields["Дисплей"])))
-check(text_of(fields["Индикатор памяти"]) == "", "C cleared the memory")
+check(text_of(fields["Индикатор памяти"]) == EMPTY_MEMORY, "C cleared the memory")
+by_name[C].queryAction().doAction(0)
+for presses, what in [(["Знак числа", "9", "Точка", "5"], "a signed number with a point"),
+                      (["1", "2", "Точка"], "a trailing point"),
+                      (["F"] * 14 + ["Точка", "F"], "17 characters"),
+                      ([MS], "a full memory")]:
+    for name in presses:
+        by_name[name].queryAction().doAction(0)
+    for name in FIELDS:
+        every_query(fields[name], "%s, %s" % (name, what))
+    by_name[C].queryAction().doAction(0)
+# A long paste with blanks and Cyrillic.
+subprocess.run(["xclip", "-selection", "clipboard"], input=("  12 абв\tконец  " * 5000).encode(),
+               check=True, timeout=DEADLINE_S)
+xdotool("windowfocus", "--sync", window)
+xdotool("key", "ctrl+v")
+wait_for(lambda: "конец" in text_of(fields["Дисплей"]), "the long paste")
+every_query(fields["Дисплей"], "the display after a long paste")
+xdotool("key", "Escape")
 
 # ---- Both windows carry the icon.
 icon = window_icon(window)
@@ -275,6 +342,21 @@ xdotool("key", "F1")
 about = wait_for(lambda: xdotool("search", "--name", "^О программе$"), "the about window")[0]
 icon = window_icon(about)
 check(bool(icon), "the about window has _NET_WM_ICON %s" % icon)
+
+
+def about_text():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == "pcalc":
+            for child in app:
+                if child.name == "О программе":
+                    texts = find_all(child, lambda o: "Text" in pyatspi.listInterfaces(o)
+                                     and o.getRole() != pyatspi.ROLE_PUSH_BUTTON)
+                    return texts[0] if texts else None
+    return None
+
+
+# The toolkit's own about text: every query answers, in its own way.
+every_query(wait_for(about_text, "the about text on the bus"), "the about text", own_rules=False)
 
 if failures:
     print("%d check(s) failed" % len(failures))
