@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The core benchmarks and the window's text queries (offscreen) are built and
 # each runs briefly, so that they keep compiling and keep measuring the path
-# they name. Times are printed, never
-# judged: a slow machine must not fail CI. BENCH_BUILD_DIR sets the build directory.
+# they name. Times are printed, never judged: a slow machine must not fail CI.
+# BENCH_BUILD_DIR sets the build directory.
 set -euo pipefail
 # shellcheck source=scripts/stage.sh
 source "$(dirname "$0")/../stage.sh"
