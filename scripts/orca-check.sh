@@ -15,7 +15,7 @@ ROOT=${ROOT:-$(cd "$(dirname "$0")/.." && pwd)}
 build=${ORCA_BUILD_DIR:-$ROOT/build/atspi}
 
 if [[ -z ${PCALC_PRIVATE_BUS:-} ]]; then
-  cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPCALC_BUILD_TESTS=OFF >/dev/null
+  cmake -S "$ROOT" --preset atspi -B "$build" >/dev/null
   cmake --build "$build" -j "${JOBS:-4}" --target pcalc >/dev/null
   PCALC_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
 fi

@@ -13,7 +13,7 @@ root=$PWD
 out=${1:-$root/docs}
 build=${SHOTS_BUILD_DIR:-$root/build/shots}
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPCALC_BUILD_TESTS=OFF >/dev/null
+cmake -S "$root" --preset window -B "$build" >/dev/null
 cmake --build "$build" -j "${JOBS:-4}" --target pcalc >/dev/null
 
 work=$(mktemp -d)

@@ -18,8 +18,7 @@ build=${STARTUP_BUILD_DIR:-$root/build/startup}
 
 command -v Xvfb >/dev/null || { echo "SKIPPED: needs Xvfb (bash scripts/deps.sh)"; exit 0; }
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPCALC_BUILD_TESTS=OFF \
-  -DPCALC_BUILD_BENCH=ON -DPCALC_BUILD_TOOLS=ON >/dev/null
+cmake -S "$root" --preset window -B "$build" -DPCALC_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j "${JOBS:-4}" --target pcalc startup_floor xprobe >/dev/null
 programs=("$build/ui/pcalc" "$build/bench/startup_floor")
 
