@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# The Windows build in one command: Qt for MinGW from Debian's source (built
+# once, then from its cache: scripts/windows-qt.sh), then pcalc.exe, its zip
+# and its installer in build/windows-exe/ (ui/pcalc.exe and dist/).
+set -euo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+PCALC_QT_MINGW=$("$ROOT/scripts/windows-qt.sh" | tail -n 1)
+export PCALC_QT_MINGW
+cd "$ROOT"
+cmake --preset windows >/dev/null
+cmake --build build/windows-exe -j "${JOBS:-$(nproc)}"
