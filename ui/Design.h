@@ -22,9 +22,18 @@ inline constexpr int kDisplayFontPixels = 16;
 inline constexpr int kMemoryFontPixels = 19;
 
 // "MS Sans Serif" at a character height, or whatever sans font fontconfig
-// matches for it; no font enumeration.
+// matches for it; no font enumeration. Windows has "MS Sans Serif" only as a
+// bitmap font, and without fontconfig Qt falls back to whichever family comes
+// to hand (a thin serif, a math font), so there the font is named on purpose:
+// the design's font in its TrueType form ("Microsoft Sans Serif" on Windows,
+// "MS Sans Serif" under Wine), then Tahoma.
 inline QFont Font(int pixels = kFontPixels) {
+#if defined(Q_OS_WIN)
+  QFont font(QStringList{QStringLiteral("Microsoft Sans Serif"), QStringLiteral("MS Sans Serif"),
+                         QStringLiteral("Tahoma")});
+#else
   QFont font(QStringList{QStringLiteral("MS Sans Serif")});
+#endif
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixels);
   return font;
