@@ -3,6 +3,8 @@
 ; whose uninstaller removes all three. makensis -DVERSION= -DEXE= -DLICENSE=
 ; -DREADME= -DOUTFILE=, each file dated SOURCE_DATE_EPOCH for the same bytes.
 Unicode true
+; A 64-bit installer for a 64-bit program (and one that wine64 runs).
+Target amd64-unicode
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
 Name "pcalc"
