@@ -140,16 +140,20 @@ offer() {  # another program takes the clipboard with a text
 # changes nothing but the end of the number typed).
 copied() {
   local text
-  offer "(nothing copied)"
-  for _ in $(seq 20); do
-    xkeys send "$group" 37+54 || fail "Ctrl+C not sent"
+  # Now and then Wine takes no copy while it is still reading the clipboard
+  # another program offered: the marker is offered again.
+  for _ in 1 2 3; do
+    offer "(nothing copied)"
     for _ in $(seq 10); do
-      text=$(timeout 5 xclip -o -selection clipboard 2>/dev/null) || text=''
-      if [[ $text != "(nothing copied)" ]]; then
-        printf '%s' "$text"
-        return
-      fi
-      sleep 0.05
+      xkeys send "$group" 37+54 || fail "Ctrl+C not sent"
+      for _ in $(seq 10); do
+        text=$(timeout 5 xclip -o -selection clipboard 2>/dev/null) || text=''
+        if [[ $text != "(nothing copied)" ]]; then
+          printf '%s' "$text"
+          return
+        fi
+        sleep 0.05
+      done
     done
   done
   printf '(nothing copied)'
