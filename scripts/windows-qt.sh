@@ -88,12 +88,12 @@ apt-get "${private[@]}" update >"$work/apt.log" 2>&1 ||
   { cat "$work/apt.log" >&2; fail "apt-get update of 'deb-src $mirror bookworm main' failed: no network or no deb-src access"; }
 available=$(apt-cache "${private[@]}" showsrc qt6-base 2>/dev/null | sed -n 's/^Version: //p' | sort -uV) || true
 [[ -n $available ]] || fail "no qt6-base source package in 'deb-src $mirror bookworm main'"
-pick=$(grep -xE "${version//+/\\+}-[0-9.+~a-z]+" <<<"$available" | sort -V | tail -n1) ||
-  fail "the mirror offers qt6-base ${available//$'\n'/, }, not $version"
+pick=$(grep -xE "${version//+/\\+}-[0-9.+~a-z]+" <<<"$available" | sort -V | tail -n1) || true
+[[ -n $pick ]] || fail "the mirror offers qt6-base ${available//$'\n'/, }, not $version"
 mkdir "$work/src"
 (cd "$work/src" && apt-get "${private[@]}" source --download-only "qt6-base=$pick" >"$work/source.log" 2>&1) ||
   { cat "$work/source.log" >&2; fail "apt-get source qt6-base=$pick failed"; }
-dpkg-source -x "$work/src"/qt6-base_"$pick".dsc "$work/src/qt6-base" >"$work/source.log" 2>&1 ||
+dpkg-source -x "$work/src/qt6-base_$pick.dsc" "$work/src/qt6-base" >"$work/source.log" 2>&1 ||
   { cat "$work/source.log" >&2; fail "cannot unpack qt6-base $pick"; }
 step_done
 

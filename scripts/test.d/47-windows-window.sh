@@ -198,6 +198,7 @@ steps=(
   "its OK clicked|ok|about 0"
 )
 
+# shellcheck disable=SC2154  # platform is given with each call
 # Runs the steps on the program ($platform) whose window is $1, its client area's top left
 # at the frame's top left plus $2,$3 for the about window (the main window's
 # client area ends $2 above the frame's bottom); prints "LABEL|RESULT" lines.
@@ -257,7 +258,7 @@ drive() {
         if [[ $platform == windows ]]; then
           text=$(copied)
           [[ $text == *'Деление на 0!'* ]] || fail "the box does not say 'Деление на 0!': $text"
-          echo "the box says:" $text >&2
+          echo "the box says: ${text//$'\n'/ }" >&2
         fi
         echo "$label|box $(xdotool getwindowname "$box")" ;;
       about*)
@@ -269,7 +270,7 @@ drive() {
       *)
         if [[ -n $closing ]]; then  # the focus goes back once the box has gone
           for _ in $(seq 100); do
-            xdotool getwindowname "$closing" >/dev/null 2>&1 && (($(count_windows pcalc) > 0)) || break
+            (($(count_windows pcalc) > 0)) || break
             sleep 0.05
           done
           timeout 5 xdotool windowfocus --sync "$window" || fail "no focus after the box"
@@ -337,7 +338,7 @@ wine reg query "$uninstall_key" >"$work/key" 2>&1 || fail "no uninstall entry un
 tr -d '\r' <"$work/key" | grep -E 'DisplayName|UninstallString'
 echo "installed in ${installed#"$WINEPREFIX/"}, Start menu entry and uninstall entry present"
 
-wine 'C:\users\'"$(id -un)"'\AppData\Local\Programs\pcalc\pcalc.exe' >"$work/installed.log" 2>&1 &
+wine "C:\\users\\$(id -un)\\AppData\\Local\\Programs\\pcalc\\pcalc.exe" >"$work/installed.log" 2>&1 &
 installed_pid=$!
 window=$(find_window "$title") || fail "the installed pcalc.exe did not open its window"
 timeout 5 xdotool windowfocus --sync "$window" || fail "no focus"
@@ -365,9 +366,9 @@ echo "--- the same bytes again: pcalc.exe, the zip and the installer from a seco
 again=$build/again
 cmake -S "$ROOT" --preset windows -B "$again" >/dev/null
 cmake --build "$again" -j "$JOBS" --target pcalc_dist >/dev/null
-for file in ui/pcalc.exe dist/"$(basename "$setup")" dist/pcalc-*-windows-x86_64.zip; do
-  # shellcheck disable=SC2086  # the zip's name is a pattern
-  one=$(echo "$exe_build"/$file) two=$(echo "$again"/$file)
+zip=$(basename "$exe_build"/dist/pcalc-*-windows-x86_64.zip)
+for file in ui/pcalc.exe dist/"$(basename "$setup")" dist/"$zip"; do
+  one=$exe_build/$file two=$again/$file
   cmp "$one" "$two" || fail "$file differs between two builds"
   echo "$(sha256sum "$one" | cut -c1-16)  $(basename "$one") ($(stat -c %s "$one") bytes)"
 done
