@@ -104,7 +104,7 @@ void StaticField::Announce() {
 }
 
 void StaticField::paintEvent(QPaintEvent* event) {
-  QFrame::paintEvent(event);  // the border
+  QFrame::paintEvent(event);  // the frame draws the border; the caption is ours
   if (shown_.isEmpty()) return;
   QPainter painter(this);
   painter.setClipRect(contentsRect());
