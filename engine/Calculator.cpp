@@ -42,7 +42,9 @@ void Calculator::ResetCurrent() {
 }
 
 void Calculator::Show(std::string text) {
-  state_.display = std::move(text);
+  // Swapped, not moved: a short text moved in would keep a pasted megabyte's
+  // buffer, which then stays resident after the paste is cleared.
+  state_.display.swap(text);
   view_.SetDisplayText(state_.display);
 }
 

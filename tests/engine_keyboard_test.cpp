@@ -343,5 +343,18 @@ TEST(Paste, NoTextChangesNothing) {
   }
 }
 
+// The calculator lets go of a pasted megabyte once a short text replaces it:
+// a short string moved into a long one keeps the long one's buffer.
+TEST(Paste, ClearedLongTextKeepsNoBuffer) {
+  for (const Command clear : {Command::kClearAll, Command::kClearEntry, Command::kDigit7}) {
+    Rig rig;
+    rig.view.clipboard = std::string(std::size_t{1} << 20, '7');
+    rig.Run(Command::kPaste);
+    ASSERT_EQ(rig.calc.state().display.size(), std::size_t{1} << 20);
+    rig.Run(clear);
+    EXPECT_LT(rig.calc.state().display.capacity(), std::size_t{64}) << Caption(clear);
+  }
+}
+
 }  // namespace
 }  // namespace pcalc::testing
