@@ -148,7 +148,9 @@ copied() {
       xkeys send "$group" 37+54 || fail "Ctrl+C not sent"
       for _ in $(seq 10); do
         text=$(timeout 5 xclip -o -selection clipboard 2>/dev/null) || text=''
-        if [[ $text != "(nothing copied)" ]]; then
+        # An empty text is Wine's answer while it is still taking the copy:
+        # the display is never empty.
+        if [[ -n $text && $text != "(nothing copied)" ]]; then
           printf '%s' "$text"
           return
         fi
