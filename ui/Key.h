@@ -1,9 +1,11 @@
 // A key of the calculator: a push button of a class of its own, so that
 // assistive tools get its accessible description only where one is given,
-// never its tool tip (ui/Accessibility.cpp).
+// never its tool tip (ui/Accessibility.cpp), and its caption has the room
+// the design gives it.
 #pragma once
 
 #include <QPushButton>
+#include <QRect>
 
 namespace pcalc::ui {
 
@@ -12,6 +14,14 @@ class Key final : public QPushButton {
 
  public:
   Key(const QString& caption, QWidget* parent);
+
+  // Where the caption is drawn, and clipped.
+  QRect CaptionRect() const;
+
+#if defined(Q_OS_WIN)
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+#endif
 };
 
 }  // namespace pcalc::ui

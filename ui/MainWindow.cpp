@@ -13,6 +13,9 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#if defined(Q_OS_WIN)
+#include <QProxyStyle>
+#endif
 #include <exception>
 
 #include "ui/AboutWindow.h"
@@ -27,6 +30,24 @@
 #include "ui/StaticField.h"
 
 namespace pcalc::ui {
+
+#if defined(Q_OS_WIN)
+namespace {
+
+// The menu bar's style with a 4-px margin each side of a title, as under Fusion.
+class MenuBarStyle final : public QProxyStyle {
+ public:
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                         const QWidget* widget) const override {
+    QSize item = QProxyStyle::sizeFromContents(type, option, size, widget);
+    // The Windows style's 8 px a side would put "Справка" behind the extension button.
+    if (type == CT_MenuBarItem && !size.isEmpty()) item.setWidth(size.width() + 8);
+    return item;
+  }
+};
+
+}  // namespace
+#endif
 
 namespace {
 
@@ -263,6 +284,11 @@ void MainWindow::BuildMenu() {
   menuBar_ = menuBar();
   menuBar_->setObjectName(QStringLiteral("MainMenu1"));
   menuBar_->setNativeMenuBar(false);  // in the window, above the client area, as designed
+#if defined(Q_OS_WIN)
+  auto* style = new MenuBarStyle;
+  style->setParent(menuBar_);
+  menuBar_->setStyle(style);
+#endif
   const QFont menuFont = design::Font();
   const auto addMenu = [&](const char* name, const QString& caption) {
     QMenu* menu = menuBar_->addMenu(caption);

@@ -14,9 +14,11 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "WindowTesting.h"
 #include "ui/HeapPolicy.h"
+#include "ui/Key.h"
 
 using pcalc::ui::MainWindow;
 using namespace pcalc::ui::testing;
@@ -159,6 +161,31 @@ class MainWindowTest : public QObject {
     QCOMPARE(texts("N4"), (QStringList{"Целые", "Дробные"}));
     QCOMPARE(texts("N5"), (QStringList{"О программе"}));
     QCOMPARE(Item(*form, "N7")->actionGroup(), nullptr);
+  }
+
+  // Under whatever style and font the platform gives: every menu title on the
+  // bar (none moved behind its extension button) and every key's caption
+  // within the rectangle its label is drawn, and clipped, in.
+  void everythingFits() {
+    auto form = OpenForm();
+    const auto* bar = form->findChild<QMenuBar*>("MainMenu1");
+    for (QAction* title : bar->actions())
+      QVERIFY2(bar->rect().contains(bar->actionGeometry(title)),
+               qPrintable(QStringLiteral("%1 ends at %2 px of %3")
+                              .arg(title->menu()->objectName())
+                              .arg(bar->actionGeometry(title).right())
+                              .arg(bar->width())));
+    for (const pcalc::ui::KeyDesign& design : pcalc::ui::Keys()) {
+      const auto* key = form->findChild<pcalc::ui::Key*>(QLatin1String(design.objectName));
+      const int room = key->CaptionRect().width();
+      const QFontMetrics metrics = key->fontMetrics();
+      const int width = std::max(metrics.horizontalAdvance(key->text()),
+                                 metrics.boundingRect(key->text()).width());
+      QVERIFY2(width <= room, qPrintable(QStringLiteral("%1: %2 px in %3")
+                                             .arg(QLatin1String(design.objectName))
+                                             .arg(width)
+                                             .arg(room)));
+    }
   }
 
   // Every control where the design table puts it, with its caption,
