@@ -283,6 +283,15 @@ drive() {
   done
 }
 
+echo "--- the layout check again, in Windows' own style and fonts"
+# Offscreen has neither: the menu titles on the bar and the key captions in
+# their keys are checked as pcalc.exe shows them, on the real platform.
+fits=$work/fits.txt
+wine "$exe_build/tests/ui/main_window_test.exe" -o "Z:${fits//\//\\},txt" everythingFits \
+  >"$work/fits.log" 2>&1 || { tr -d '\r' <"$fits" >&2; fail "the window does not fit under Wine"; }
+tr -d '\r' <"$fits" | grep -E '^Totals'
+took
+
 echo "--- the same steps on Linux and on Windows (under Wine)"
 QT_QPA_PLATFORM=xcb "$linux_build/ui/pcalc" >"$work/linux.log" 2>&1 &
 linux_pid=$!
