@@ -129,10 +129,20 @@ count_windows() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -
 
 offer() {  # another program takes the clipboard with a text
   : >"$work/xclip.log"
-  printf '%s' "$1" | xclip -quiet -selection clipboard -i >"$work/xclip.log" 2>&1 &
+  printf '%s' "$1" | xclip -verbose -selection clipboard -i >"$work/xclip.log" 2>&1 &
   xclip_pid=$!
   for _ in $(seq 500); do grep -q Waiting "$work/xclip.log" && return; sleep 0.01; done
   fail "xclip did not take the clipboard"
+}
+# Waits (3 s at most) until the text offered has been asked for twice, the
+# targets and the text, as Wine asks: a new offer before that would be
+# pasted instead.
+served() {
+  for _ in $(seq 300); do
+    grep -q 'request number 3' "$work/xclip.log" && break
+    sleep 0.01
+  done
+  sleep 0.2
 }
 # What Ctrl+C puts on the clipboard: a marker is offered first, so that the
 # text read is the copy's and not an older one. A window that has just
@@ -245,7 +255,8 @@ drive() {
       paste)
         arg=${arg#\'}
         offer "${arg%\'}"
-        xkeys send "$group" 37+55 || fail "Ctrl+V not sent" ;;
+        xkeys send "$group" 37+55 || fail "Ctrl+V not sent"
+        served ;;
       ok)
         about=$(find_window 'О программе') || fail "no about window to close"
         eval "$(xdotool getwindowgeometry --shell "$about")"
