@@ -54,7 +54,9 @@ configure=(-static -release -xplatform win32-g++ -qt-host-path /usr
 toolchain="include($ROOT/cmake/cross/x86_64-w64-mingw32.cmake)
 unset(CMAKE_CROSSCOMPILING_EMULATOR)
 "
-key=$(printf '%s\n' "$version" "${configure[@]}" "$toolchain" \
+# The key is what the build depends on, not where the clone lies: every clone
+# shares one cached Qt.
+key=$(printf '%s\n' "$version" "${configure[@]}" "${toolchain#*$'\n'}" \
   "$(cat "$ROOT/cmake/cross/x86_64-w64-mingw32.cmake")" | sha256sum | cut -c1-12)
 prefix=$cache/qt-mingw-${version%+dfsg}-$key
 stamp="$version $key"
