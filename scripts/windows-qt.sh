@@ -66,6 +66,9 @@ valid() { [[ -f $prefix/.pcalc-stamp && $(cat "$prefix/.pcalc-stamp") == "$stamp
 mkdir -p "$cache" || fail "cannot create the cache folder $cache"
 exec 9>"$cache/.lock-$key"
 flock 9 # a second build of the same key waits for the first one, then reuses it
+# Holding the lock, no build of this key runs: a temporary folder of one is
+# what a killed build left (its exit trap never ran), never to be finished.
+rm -rf "$cache/.build-$key".*
 if valid; then
   echo "windows-qt: reusing $prefix" >&2
   echo "$prefix"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window on Windows: Qt for MinGW from Debian's own source (built once,
 # then from its cache: scripts/windows-qt.sh), pcalc.exe and the window tests
-# cross-built against it, then under wine64:
+# cross-built against it (the script's cache decisions are checked first,
+# without a Qt build: tests/scripts/windows_qt_cache_test.sh), then under wine64:
 #   - pcalc.exe needs no DLL beyond Windows' own;
 #   - every window test passes offscreen;
 #   - the real pcalc.exe on a private Xvfb, in a fresh Wine prefix, driven with
@@ -25,6 +26,10 @@ mkdir -p "$build"
 
 step_start=$SECONDS
 took() { echo "    took $((SECONDS - step_start)) s"; step_start=$SECONDS; }
+
+echo "--- the Qt script's cache decisions and errors, with apt faked"
+bash "$ROOT/tests/scripts/windows_qt_cache_test.sh"
+took
 
 echo "--- Qt for MinGW (scripts/windows-qt.sh)"
 PCALC_QT_MINGW=$("$ROOT/scripts/windows-qt.sh" | tail -n 1)
