@@ -132,23 +132,8 @@ find_window() {
 }
 count_windows() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
 
-offer() {  # another program takes the clipboard with a text
-  : >"$work/xclip.log"
-  printf '%s' "$1" | xclip -verbose -selection clipboard -i >"$work/xclip.log" 2>&1 &
-  xclip_pid=$!
-  for _ in $(seq 500); do grep -q Waiting "$work/xclip.log" && return; sleep 0.01; done
-  fail "xclip did not take the clipboard"
-}
-# Waits (3 s at most) until the text offered has been asked for twice, the
-# targets and the text, as Wine asks: a new offer before that would be
-# pasted instead.
-served() {
-  for _ in $(seq 300); do
-    grep -q 'request number 3' "$work/xclip.log" && break
-    sleep 0.01
-  done
-  sleep 0.2
-}
+# shellcheck source=scripts/clipboard.sh
+source "$ROOT/scripts/clipboard.sh"
 # What Ctrl+C puts on the clipboard: a marker is offered first, so that the
 # text read is the copy's and not an older one. A window that has just
 # appeared may not take the first key yet: Ctrl+C is sent again (a copy

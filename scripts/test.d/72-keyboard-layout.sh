@@ -73,13 +73,8 @@ sync_pcalc() {  # after it, pcalc has handled every key sent before
   [[ $answer == ok ]] || fail "pcalc stopped answering"
 }
 
-offer() {  # another program takes the clipboard with a text
-  : >"$work/xclip.log"
-  printf '%s' "$1" | xclip -quiet -selection clipboard -i >"$work/xclip.log" 2>&1 &
-  xclip_pid=$!
-  for _ in $(seq 500); do grep -q Waiting "$work/xclip.log" && return; sleep 0.01; done
-  fail "xclip did not take the clipboard"
-}
+# shellcheck source=scripts/clipboard.sh
+source "$ROOT/scripts/clipboard.sh"
 
 # Runs the steps with GROUP locked on a fresh window; prints one line per
 # step, "LABEL|DISPLAY", and last the about windows open after F1.
