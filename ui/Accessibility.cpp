@@ -65,15 +65,14 @@ class FieldAccessible final : public QAccessibleWidget, public QAccessibleTextIn
       const QFontMetrics metrics(widget()->font());
       const QRect line = TextRect();
       const QString& shown = Field().ShownText();
+      const int blank = metrics.horizontalAdvance(u' ');
       if (offset < pad) {
-        const int blank = metrics.horizontalAdvance(u' ');
         box = QRect(line.left() - (pad - offset) * blank, line.top(), blank, line.height());
       } else if (offset - pad < shown.size()) {
         const int x = line.left() + metrics.horizontalAdvance(shown.left(offset - pad));
         box =
             QRect(x, line.top(), metrics.horizontalAdvance(shown.at(offset - pad)), line.height());
       } else {  // the blanks after a text that is not right-aligned
-        const int blank = metrics.horizontalAdvance(u' ');
         box = QRect(line.right() + 1 + (offset - pad - static_cast<int>(shown.size())) * blank,
                     line.top(), blank, line.height());
       }

@@ -77,20 +77,14 @@ void StaticField::SetReading(int width, const QString& whenEmpty) {
 void StaticField::Reread() {
   if (shown_.isEmpty() && !whenEmpty_.isEmpty()) {
     reading_ = whenEmpty_;
+    readingPad_ = -1;
     return;
   }
-  const auto pad =
-      static_cast<qsizetype>(std::max(0, readingWidth_ - static_cast<int>(shown_.size())));
+  const int pad = std::max(0, readingWidth_ - static_cast<int>(shown_.size()));
   const QString blanks(pad, u' ');
-  if (alignment_ & Qt::AlignRight)
-    reading_ = blanks + shown_;
-  else
-    reading_ = shown_ + blanks;
-}
-
-int StaticField::ReadingPad() const {
-  if (shown_.isEmpty() && !whenEmpty_.isEmpty()) return -1;
-  return alignment_ & Qt::AlignRight ? static_cast<int>(reading_.size() - shown_.size()) : 0;
+  const bool before = alignment_ & Qt::AlignRight;
+  reading_ = before ? blanks + shown_ : shown_ + blanks;
+  readingPad_ = before ? pad : 0;
 }
 
 void StaticField::Announce() {

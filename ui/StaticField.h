@@ -44,7 +44,7 @@ class StaticField : public QFrame {
   const QString& Reading() const { return reading_; }
   // How many blanks come before the painted text in the reading; -1 when the
   // reading stands for an empty field.
-  int ReadingPad() const;
+  int ReadingPad() const { return readingPad_; }
   Qt::Alignment Alignment() const { return alignment_; }
 
   // One accessible without an object of its own that assistive tools find
@@ -57,14 +57,14 @@ class StaticField : public QFrame {
 
  private:
   void Announce();
-
-  std::string caption_;
   void Reread();
 
+  std::string caption_;
   QString shown_;
   QString reading_;
   QString whenEmpty_;
   int readingWidth_ = 0;
+  int readingPad_ = 0;
   QString announced_;  // while an announcement is pending: what tools last heard
   bool announcing_ = false;
   QAccessible::Id child_ = 0;  // 0 for none; gone once it is unregistered
