@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/KeyChars.h"
 #include "engine/Messages.h"
+#include "engine/PlainNumber.h"
 #include "engine/TextRules.h"
 #include "number/Utf8.h"
 
@@ -328,10 +330,24 @@ void Calculator::Copy() {
   view_.SetClipboardText(state_.display);
 }
 
-void Calculator::Paste(std::optional<std::string_view> clipboard) {
-  if (!clipboard || clipboard->empty()) return;
-  Show(utf8::Sanitize(*clipboard));
+bool Calculator::Paste(std::optional<std::string_view> clipboard) {
+  if (!clipboard || clipboard->empty()) return true;
+  PlainNumber plain = ReadPlainNumber(*clipboard, state_.radix);
+  switch (plain.fit) {
+    case PlainNumber::Fit::kTooLong:
+      // Cut to a number text it would be another number: refused, as a
+      // result too large to show is.
+      view_.ShowMessage(messages::kMagnitude);
+      return false;
+    case PlainNumber::Fit::kFits:
+      Show(std::move(plain.text));
+      break;
+    case PlainNumber::Fit::kNotPlain:
+      Show(utf8::Sanitize(*clipboard));
+      break;
+  }
   StoreDisplayInCurrent();
+  return true;
 }
 
 // ---- Commands --------------------------------------------------------------
@@ -384,7 +400,7 @@ void Calculator::Run(Command command, Origin origin, std::optional<std::string_v
       Copy();
       break;
     case Command::kPaste:
-      Paste(clipboard);
+      if (!Paste(clipboard)) return;  // refused: nothing changes, the entry neither
       break;
     default:
       return;

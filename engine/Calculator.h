@@ -116,7 +116,8 @@ class Calculator {
   void IntegerMode();
   void FractionMode();
   void Copy();
-  void Paste(std::optional<std::string_view> clipboard);
+  // False when the text was refused, having changed nothing.
+  bool Paste(std::optional<std::string_view> clipboard);
 
   // The display's text, kept and shown.
   void Show(std::string text);

@@ -90,8 +90,8 @@ bool Consumed(unsigned c) {
   }
 }
 
-void CheckState(const Rig& rig, std::size_t messagesBefore, const std::string& where) {
-  pcalc::testing::CheckInvariants(rig.calc, rig.view, messagesBefore,
+void CheckState(const Rig& rig, std::size_t messagesBefore, bool pasted, const std::string& where) {
+  pcalc::testing::CheckInvariants(rig.calc, rig.view, messagesBefore, pasted,
                                   [&](const char* rule, const std::string& detail) {
                                     pcalc::fuzz::Fail(rule, where + " | " + detail);
                                   });
@@ -112,17 +112,39 @@ void PayForPaste(pcalc::testing::FakeView& view, std::size_t& budget) {
     budget -= view.clipboard->size();
 }
 
+// A text pcalc made itself, pasted into the same state, comes back byte for
+// byte: a plain number in the calculator's form already, or not a plain
+// number and so pasted as it stands.
+void CheckOwnCopyPastesBack(const Rig& rig, const std::string& where) {
+  const std::string& copied = *rig.view.clipboard;
+  Rig probe;
+  pcalc::testing::MutableState(probe.calc) = rig.calc.state();
+  probe.view.slider = rig.view.slider;
+  probe.view.clipboard = copied;
+  probe.Run(Command::kPaste);
+  PCALC_FUZZ_CHECK(probe.view.display == copied && probe.view.messages.empty() &&
+                       probe.calc.state().current.Text.str() == copied,
+                   "a copy of pcalc's own text pastes back byte for byte",
+                   where + " | copied " + Quote(copied) + " pasted " + Quote(probe.view.display));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Input in(data, size);
   Rig rig;
   std::size_t longBudget = std::size_t{1} << 20;
-  CheckState(rig, 0, "after start-up");
+  CheckState(rig, 0, false, "after start-up");
+  // Whether every text pasted so far was one of pcalc's own copies, and
+  // whether the clipboard holds one.
+  bool ownTexts = true;
+  bool ownClipboard = false;
   for (std::size_t step = 0; !in.empty(); ++step) {
     const unsigned action = in.Byte() % kActionCount;
     std::string what;
     const std::size_t messagesBefore = rig.view.messages.size();
+    bool pasted = false;
+    bool copied = false;
     if (action < kKeys.size()) {
       const Command key = kKeys[action];
       what = Named(key);
@@ -141,6 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           const unsigned char typed = in.Byte();
           what = "typed " + std::to_string(typed);
           if (typed == pcalc::chars::kPaste) PayForPaste(rig.view, longBudget);
+          pasted = typed == pcalc::chars::kPaste;
+          copied = typed == pcalc::chars::kCopy;
           const bool consumed = rig.Type(typed);
           PCALC_FUZZ_CHECK(consumed == Consumed(typed),
                            "a typed character is taken exactly when the key table lists it", what);
@@ -165,21 +189,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           rig.Run(Command::kCopy);
           PCALC_FUZZ_CHECK(rig.view.clipboard == rig.view.display,
                            "copy puts the display on the clipboard", what);
+          copied = true;
           break;
         case kPasteBytes:
           rig.view.clipboard = in.Bytes(in.Byte());
+          ownClipboard = false;
           what = Named(Command::kPaste) + " " + Quote(*rig.view.clipboard);
           rig.Run(Command::kPaste);
+          pasted = true;
           break;
         case kPasteNothing:
           what = Named(Command::kPaste) + ", no text";
           rig.view.clipboard.reset();
+          ownClipboard = false;
           rig.Run(Command::kPaste);
+          pasted = true;
           break;
         case kPasteAgain:
           what = Named(Command::kPaste) + ", clipboard as it is";
           PayForPaste(rig.view, longBudget);
           rig.Run(Command::kPaste);
+          pasted = true;
           break;
         case kPasteLong: {
           // 1 byte to 1 MiB and a little more, mostly within 4 KiB.
@@ -198,14 +228,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           what = Named(Command::kPaste) + " of " + std::to_string(length) + " bytes of " +
                  Quote(pattern);
           rig.view.clipboard = std::move(text);
+          ownClipboard = false;
           rig.Run(Command::kPaste);
+          pasted = true;
           break;
         }
         default:
           break;
       }
     }
-    CheckState(rig, messagesBefore, "step " + std::to_string(step) + ": " + what);
+    const std::string where = "step " + std::to_string(step) + ": " + what;
+    CheckState(rig, messagesBefore, pasted, where);
+    if (pasted && rig.view.clipboard && !rig.view.clipboard->empty())
+      ownTexts = ownTexts && ownClipboard;
+    if (copied) {
+      ownClipboard = ownTexts;
+      if (ownTexts) CheckOwnCopyPastesBack(rig, where);
+    }
   }
   return 0;
 }

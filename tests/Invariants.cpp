@@ -38,7 +38,7 @@ std::string Quote(std::string_view s) {
 }
 
 void CheckInvariants(const Calculator& c, const FakeView& v, std::size_t messagesBefore,
-                     const BrokenRule& broken) {
+                     bool pasted, const BrokenRule& broken) {
   const Calculator::State& s = c.state();
   // Described only when a rule is broken: the display can be a megabyte long.
   const auto state = [&](const std::string& more = {}) {
@@ -104,7 +104,11 @@ void CheckInvariants(const Calculator& c, const FakeView& v, std::size_t message
     check(IsMessage(v.messages[i]), "every message is one of the three texts",
           "message " + Quote(v.messages[i]));
   }
-  if (v.messages.size() > messagesBefore) {
+  if (v.messages.size() > messagesBefore && pasted) {
+    check(v.messages.size() == messagesBefore + 1 && v.messages.back() == kMsgMagnitude &&
+              v.shown.back().display == v.display,
+          "a refused paste shows the magnitude message once and leaves the display as it was");
+  } else if (v.messages.size() > messagesBefore) {
     check(v.display == " 0 " && s.current.Text.str() == " 0 " && s.current.Value == 0,
           "after a message the display and Current read \" 0 \"");
   }

@@ -16,9 +16,10 @@ namespace pcalc::testing {
 using BrokenRule = std::function<void(const char* rule, const std::string& detail)>;
 
 // messagesBefore is the number of messages shown before the last event: the
-// rules about a message apply to those shown since.
+// rules about a message apply to those shown since. `pasted`: the last event
+// was a paste, which refuses a number too long to hold without resetting.
 void CheckInvariants(const Calculator& c, const FakeView& v, std::size_t messagesBefore,
-                     const BrokenRule& broken);
+                     bool pasted, const BrokenRule& broken);
 
 // Printable form of a text with control and non-ASCII bytes escaped; long
 // texts are shown by their start and length.

@@ -123,10 +123,11 @@ struct Snapshot {
 };
 
 // The invariants, each broken one a failure of the test.
-inline void CheckInvariants(const Rig& r, std::size_t messagesBefore) {
-  CheckInvariants(r.calc, r.view, messagesBefore, [](const char* rule, const std::string& detail) {
-    ADD_FAILURE() << "invariant broken: " << rule << "\n  " << detail;
-  });
+inline void CheckInvariants(const Rig& r, std::size_t messagesBefore, bool pasted = false) {
+  CheckInvariants(r.calc, r.view, messagesBefore, pasted,
+                  [](const char* rule, const std::string& detail) {
+                    ADD_FAILURE() << "invariant broken: " << rule << "\n  " << detail;
+                  });
 }
 
 // A character typed; true when the calculator took it.
@@ -200,7 +201,7 @@ inline void RunScript(Rig& r, std::string_view script) {
     SCOPED_TRACE("after key " + std::string(token));
     const std::size_t messagesBefore = r.view.messages.size();
     RunToken(r, token);
-    CheckInvariants(r, messagesBefore);
+    CheckInvariants(r, messagesBefore, token == "paste" || token == "k^V");
     i = end;
   }
 }

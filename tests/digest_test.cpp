@@ -31,7 +31,7 @@ constexpr int kActionsPerSession = 80;
 
 constexpr std::uint64_t kTextDigest = 0xB9FF009ED6C75168;
 constexpr std::uint64_t kValueDigest = 0x4C7867D804112B32;
-constexpr std::uint64_t kSessionDigest = 0x71BC45746F1CFBF3;
+constexpr std::uint64_t kSessionDigest = 0x54000DF58B9DB6B5;
 
 // SplitMix64: fixed output for a fixed seed, on any CPU and library.
 class Random {

@@ -724,11 +724,11 @@ class MainWindowTest : public QObject {
     QCOMPARE(form->Engine().state().current.Value, 0.5);
     QVERIFY(!form->Engine().state().entryStarted);
 
-    clipboard->setText(QStringLiteral(" 1234567890123456789"));  // 20 characters
+    clipboard->setText(QStringLiteral(" 123456789012345678x"));  // 20 characters, no number
     ChooseMenuItem(*form, "N1", "N3");
-    QCOMPARE(Shown(*form), QStringLiteral(" 1234567890123456789"));
+    QCOMPARE(Shown(*form), QStringLiteral(" 123456789012345678x"));
     QCOMPARE(form->Engine().state().current.Text.str(), std::string(" 1234567890123456"));
-    QCOMPARE(Static(*form, "StaticText1")->ShownText(), QStringLiteral(" 1234567890123456789"));
+    QCOMPARE(Static(*form, "StaticText1")->ShownText(), QStringLiteral(" 123456789012345678x"));
 
     const QString text = QStringLiteral(" ½ → π ");
     clipboard->setText(text);
@@ -749,11 +749,71 @@ class MainWindowTest : public QObject {
     QVERIFY(!form->Engine().state().entryStarted);
   }
 
+  // A number from another program, pasted from the clipboard with Ctrl+V,
+  // is the number shown: its first digit is not taken for the sign.
+  void pasteFromAnotherProgram_data() {
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<int>("radix");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("12") << "12" << 10 << " 12 "
+                        << "+1"
+                        << " 13 ";
+    QTest::newRow("26.5") << "26.5" << 10 << " 26.5"
+                          << "*2"
+                          << " 53.0";
+    QTest::newRow("1A.8 in radix 16") << "1A.8" << 16 << " 1A.8"
+                                      << "+1"
+                                      << " 1B.8";
+    QTest::newRow("26.5 and a line end") << "26.5\r\n"
+                                         << 10 << " 26.5"
+                                         << "*2"
+                                         << " 53.0";
+    QTest::newRow("1,5") << "1,5" << 10 << " 1.5"
+                         << "+1"
+                         << " 2.5";
+    QTest::newRow("not a number: as it stands") << " FF " << 10 << " FF "
+                                                << "+1"
+                                                << " 166 ";
+  }
+
+  void pasteFromAnotherProgram() {
+    QFETCH(QString, clipboard);
+    QFETCH(int, radix);
+    auto form = OpenForm();
+    Slider(*form)->setSliderPosition(radix);
+    QGuiApplication::clipboard()->setText(clipboard);
+    Press(*form, Qt::Key_V, Qt::ControlModifier);
+    QTEST(Shown(*form), "shown");
+    QTEST(Static(*form, "StaticText1")->ShownText(), "shown");
+    QFETCH(QString, keys);
+    Type(*form, keys.toLatin1().constData());
+    Press(*form, Qt::Key_Return);
+    QTEST(Shown(*form), "result");
+  }
+
+  // A number too long to hold is refused with the message, and the number
+  // being typed stays as it was.
+  void pasteTooLongNumber() {
+    auto form = OpenForm();
+    Type(*form, "12");
+    QGuiApplication::clipboard()->setText(QStringLiteral("1234567890123456"));
+    BoxCloser closer;
+    Press(*form, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(closer.box().seen);
+    QCOMPARE(closer.box().text, QStringLiteral("Превышение разрядности обрабатываемых чисел"));
+    QCOMPARE(Shown(*form), QStringLiteral(" 12 "));
+    Type(*form, "3");
+    QCOMPARE(Shown(*form), QStringLiteral(" 123 "));
+  }
+
   // A mebibyte pasted: kept whole for reading back, a bounded tail painted.
   void pasteLongText() {
     auto form = OpenForm();
     QString text(1 << 20, QLatin1Char('7'));
     text[0] = QLatin1Char(' ');
+    text[1] = QLatin1Char('x');  // not a number, so pasted whole
     text.back() = QLatin1Char('9');
     QGuiApplication::clipboard()->setText(text);
     Press(*form, Qt::Key_V, Qt::ControlModifier);
@@ -787,7 +847,9 @@ class MainWindowTest : public QObject {
     Type(*form, "12");
     QCoreApplication::processEvents();
     QCOMPARE(trims, 0);
-    QGuiApplication::clipboard()->setText(QString(1 << 20, QLatin1Char('7')));
+    QString text(1 << 20, QLatin1Char('7'));
+    text[0] = QLatin1Char('x');  // not a number, so pasted whole
+    QGuiApplication::clipboard()->setText(text);
     Press(*form, Qt::Key_V, Qt::ControlModifier);
     QCoreApplication::processEvents();
     const int afterPaste = trims;

@@ -4,6 +4,7 @@
 // summary, the display's text-changed events), with assistive tools on.
 #include <QAccessible>
 #include <QAction>
+#include <QClipboard>
 #include <QSlider>
 #include <QTest>
 #include <vector>
@@ -72,6 +73,9 @@ void Do(MainWindow& form, const QString& step) {
     form.findChild<QAction*>(step.mid(5))->trigger();
   } else if (step.startsWith(QLatin1String("type:"))) {
     QTest::keyClicks(form.focusWidget(), step.mid(5));
+  } else if (step.startsWith(QLatin1String("paste:"))) {
+    QGuiApplication::clipboard()->setText(step.mid(6));
+    form.findChild<QAction*>("N3")->trigger();
   } else if (step == QLatin1String(">+")) {
     slider->setFocus();
     QTest::keyClick(slider, Qt::Key_Right);
@@ -226,6 +230,10 @@ class ReadoutTest : public QObject {
         "12, основание 10, целые числа, память пуста");
     row("a second point does nothing, unheard", {"1", "type:.", "type:."}, {"1", "1 точка", ""},
         "1 точка, основание 10, память пуста");
+    row("numbers pasted from another program", {"paste:26.5\n", "#16", "paste:1a.8"},
+        {"26.5", "основание 16, 1 A точка 8", ""}, "1 A точка 8, основание 16, память пуста");
+    row("a paste that is not a number", {"paste:12 кг"}, {"12 кг"},
+        "12 кг, основание 10, память пуста");
     // The focused slider's new value is said by the reader itself.
     row("a step of the focused slider", {"2", "5", ">+"}, {"2", "25", "2 3"},
         "2 3, основание 11, память пуста");
