@@ -200,6 +200,12 @@ void RegisterPastes() {
   // Every other byte is a stray continuation byte, each replaced on the way in.
   benchmark::RegisterBenchmark("BM_Paste/1 MiB invalid UTF-8", BM_Paste, Repeat("1\x80", kMiB))
       ->Unit(benchmark::kMicrosecond);
+  // The longest a text can look like a number: 16 MiB of digits and a letter
+  // at the end, read to the letter, then pasted as it stands.
+  std::string digits = Repeat("1234567890", 16 * kMiB - 1) + "x";
+  benchmark::RegisterBenchmark("BM_Paste/16 MiB digits, then a letter", BM_Paste,
+                               std::move(digits))
+      ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/PlainNumber.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -48,14 +49,34 @@ std::size_t TrailingBlank(std::string_view s) {
   return 0;
 }
 
-// The digit's upper-case character when `c` is a digit of the radix.
-char RadixDigit(char c, int radix) {
-  int value = -1;
-  if (c >= '0' && c <= '9') value = c - '0';
-  if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
-  if (value < 0 || value >= radix) return '\0';
-  return static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c);
+// The length of the run of digits of the radix, in either case, that `s`
+// starts with. A block at a time with no branch per byte, so that a text of
+// megabytes of digits costs less than making it valid UTF-8 does.
+std::size_t DigitRun(std::string_view s, int radix) {
+  const auto decimals = static_cast<unsigned char>(radix < 10 ? radix : 10);
+  const auto letters = static_cast<unsigned char>(radix > 10 ? radix - 10 : 0);
+  const auto notDigit = [&](char c) -> unsigned char {
+    const auto u = static_cast<unsigned char>(c);
+    const auto decimal = static_cast<unsigned char>(u - '0');
+    const auto letter = static_cast<unsigned char>((u | 0x20) - 'a');
+    return static_cast<unsigned char>((decimal >= decimals) & (letter >= letters));
+  };
+  constexpr std::size_t kBlock = 64;
+  std::size_t i = 0;
+  for (; i + kBlock <= s.size(); i += kBlock) {
+    unsigned char stray = 0;
+    for (std::size_t k = 0; k < kBlock; ++k)
+      stray |= notDigit(s[i + k]);
+    if (stray != 0) break;
+  }
+  while (i < s.size() && notDigit(s[i]) == 0)
+    ++i;
+  return i;
+}
+
+void AppendUpper(std::string& out, std::string_view digits) {
+  for (const char c : digits)
+    out += c >= 'a' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 }  // namespace
@@ -71,25 +92,21 @@ PlainNumber ReadPlainNumber(std::string_view text, int radix) {
   PlainNumber plain;
   std::string out;
   out.reserve(kCapacity);
-  std::size_t i = 0;
-  out += i < text.size() && text[i] == '-' ? '-' : ' ';
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  out += text.starts_with('-') ? '-' : ' ';
+  std::size_t i = text.starts_with('-') || text.starts_with('+') ? 1 : 0;
 
-  std::size_t integerDigits = 0;
-  for (; i < text.size(); ++i) {
-    const char digit = RadixDigit(text[i], radix);
-    if (digit == '\0') break;
-    if (++integerDigits <= kIntegerDigits) out += digit;
-  }
+  const std::size_t integerDigits = DigitRun(text.substr(i), radix);
   if (integerDigits == 0) return plain;
-  const bool point = i < text.size() && (text[i] == '.' || text[i] == ',');
-  if (point) {
+  AppendUpper(out, text.substr(i, std::min(integerDigits, kIntegerDigits)));
+  i += integerDigits;
+  if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
     out += '.';
-    for (++i; i < text.size(); ++i) {
-      const char digit = RadixDigit(text[i], radix);
-      if (digit == '\0') break;
-      if (out.size() < kCapacity) out += digit;
-    }
+    ++i;
+    const std::size_t fraction = DigitRun(text.substr(i), radix);
+    // Only fraction digits fall outside a number text here: they are cut.
+    AppendUpper(out,
+                text.substr(i, std::min(fraction, kCapacity - std::min(kCapacity, out.size()))));
+    i += fraction;
   } else {
     out += ' ';
   }

@@ -1,5 +1,7 @@
 #include "number/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -98,7 +100,17 @@ std::string Sanitize(std::string_view s) {
 }
 
 bool IsValid(std::string_view s) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
   for (std::size_t i = 0; i < s.size();) {
+    if (s[i] >= 0) {
+      // ASCII, what nearly every paste is: its run eight bytes at a time.
+      ++i;
+      for (std::uint64_t word = 0; i + sizeof word <= s.size(); i += sizeof word) {
+        std::memcpy(&word, s.data() + i, sizeof word);
+        if ((word & kHighBits) != 0) break;
+      }
+      continue;
+    }
     const std::size_t n = SequenceLength(s, i);
     if (n == 0) return false;
     i += n;

@@ -228,7 +228,21 @@ INSTANTIATE_TEST_SUITE_P(
                       Utf8Case{"ByteFF",
                                "a\xFF"
                                "b",
-                               "a\uFFFDb", false}),
+                               "a\uFFFDb", false},
+                      // ASCII is read eight bytes at a time: a bad byte at
+                      // each place of such a word, and right after one.
+                      Utf8Case{"BadByteInFirstWord",
+                               "1234567\x80"
+                               "9",
+                               "1234567\uFFFD9", false},
+                      Utf8Case{"BadByteAfterWord", "12345678\x80", "12345678\uFFFD", false},
+                      Utf8Case{"BadByteInSecondWord",
+                               "Ж12345678901\xFF"
+                               "3456",
+                               "Ж12345678901\uFFFD3456", false},
+                      Utf8Case{"TruncatedAfterWords", "1234567812345678\xE2\x82",
+                               "1234567812345678\uFFFD\uFFFD", false},
+                      Utf8Case{"ValidAcrossWords", "1234567Ж89012345😀", "1234567Ж89012345😀", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Utf8, CodePointHelpers) {
