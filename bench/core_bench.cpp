@@ -203,8 +203,7 @@ void RegisterPastes() {
   // The longest a text can look like a number: 16 MiB of digits and a letter
   // at the end, read to the letter, then pasted as it stands.
   std::string digits = Repeat("1234567890", 16 * kMiB - 1) + "x";
-  benchmark::RegisterBenchmark("BM_Paste/16 MiB digits, then a letter", BM_Paste,
-                               std::move(digits))
+  benchmark::RegisterBenchmark("BM_Paste/16 MiB digits, then a letter", BM_Paste, std::move(digits))
       ->Unit(benchmark::kMillisecond);
 }
 
