@@ -102,7 +102,7 @@ std::string Sanitize(std::string_view s) {
 bool IsValid(std::string_view s) {
   constexpr std::uint64_t kHighBits = 0x8080808080808080u;
   for (std::size_t i = 0; i < s.size();) {
-    if (s[i] >= 0) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
       // ASCII, what nearly every paste is: its run eight bytes at a time.
       ++i;
       for (std::uint64_t word = 0; i + sizeof word <= s.size(); i += sizeof word) {
