@@ -10,42 +10,26 @@ namespace pcalc {
 
 namespace {
 
-// The length in bytes of the blank that `s` starts with, 0 for none. The
-// no-break spaces are those that documents put around a number: U+00A0 and
-// the narrow U+202F.
+// The blanks set aside at either end. The no-break spaces are those that
+// documents put around a number: U+00A0 and the narrow U+202F.
+bool IsAsciiBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+constexpr std::string_view kNoBreakSpaces[] = {"\u00A0", "\u202F"};
+
+// The length in bytes of the blank that `s` starts with, 0 for none.
 std::size_t LeadingBlank(std::string_view s) {
-  if (s.empty()) return 0;
-  switch (s.front()) {
-    case ' ':
-    case '\t':
-    case '\n':
-    case '\v':
-    case '\f':
-    case '\r':
-      return 1;
-    default:
-      break;
-  }
-  if (s.starts_with("\u00A0")) return 2;
-  if (s.starts_with("\u202F")) return 3;
+  if (!s.empty() && IsAsciiBlank(s.front())) return 1;
+  for (const std::string_view blank : kNoBreakSpaces)
+    if (s.starts_with(blank)) return blank.size();
   return 0;
 }
 
+// The length in bytes of the blank that `s` ends with, 0 for none.
 std::size_t TrailingBlank(std::string_view s) {
-  if (s.empty()) return 0;
-  switch (s.back()) {
-    case ' ':
-    case '\t':
-    case '\n':
-    case '\v':
-    case '\f':
-    case '\r':
-      return 1;
-    default:
-      break;
-  }
-  if (s.ends_with("\u00A0")) return 2;
-  if (s.ends_with("\u202F")) return 3;
+  if (!s.empty() && IsAsciiBlank(s.back())) return 1;
+  for (const std::string_view blank : kNoBreakSpaces)
+    if (s.ends_with(blank)) return blank.size();
   return 0;
 }
 
