@@ -80,7 +80,7 @@ listing=$(python3 -c 'import sys, zipfile; print("\n".join(zipfile.ZipFile(sys.a
 top=pcalc-$version
 expected=$(printf '%s\n' "$top/" "$top/pcalc.exe" "$top/README.txt" "$top/LICENSE.txt")
 [[ $listing == "$expected" ]] || fail "the zip holds: $listing"
-unzip -q -d "$work/zip" "$zip"
+python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$zip" "$work/zip"
 readme=$work/zip/$top/README.txt
 if grep -q $'[^\r]$' "$readme" || grep -q '^$' "$readme"; then fail "README.txt has lines without CR LF"; fi
 cmp "$work/zip/$top/pcalc.exe" "$exe" || fail "the zip's pcalc.exe is not the one built"
