@@ -71,8 +71,9 @@ add_custom_command(
           ${top}/LICENSE.txt=${stage}/LICENSE.txt
   COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${epoch} ${PCALC_MAKENSIS} -V2 -NOCD
           -DVERSION=${PROJECT_VERSION} -DEXE=${stage}/pcalc.exe -DLICENSE=${stage}/LICENSE.txt
-          -DREADME=${stage}/README.txt -DICON=${PCALC_ICO} -DOUTFILE=${setup} ${windows}/pcalc.nsi
+          -DREADME=${stage}/README.txt -DICON=${PCALC_ICO} -DWIZARD=${windows}/wizard.bmp -DOUTFILE=${setup}
+          ${windows}/pcalc.nsi
   DEPENDS pcalc ${windows}/zip.py ${windows}/pcalc.nsi ${dist}/text/README.txt ${dist}/text/LICENSE.txt
-          ${PCALC_ICO}
+          ${PCALC_ICO} ${windows}/wizard.bmp
   VERBATIM)
 add_custom_target(pcalc_dist ALL DEPENDS ${zip} ${setup})

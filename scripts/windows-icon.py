@@ -3,10 +3,12 @@
 # drawn on their pixel grid (dist/windows/icon/pcalc-N.svg), the larger ones
 # from ui/io.github.pcalc.svg itself. The .ico is committed, so a build needs
 # no SVG renderer and its bytes do not follow the renderer's or the fonts'
-# version; this script makes it again, with docs/icon-sizes.png beside it.
+# version; this script makes it again, with docs/icon-sizes.png beside it and
+# the installer's picture (its welcome and last pages' left side).
 #
-#   windows-icon.py           writes dist/windows/pcalc.ico and docs/icon-sizes.png
-#   windows-icon.py --check   fails, naming the size, unless both are what
+#   windows-icon.py           writes dist/windows/pcalc.ico, dist/windows/wizard.bmp
+#                             and docs/icon-sizes.png
+#   windows-icon.py --check   fails, naming the size, unless all three are what
 #                             the artwork gives now
 #
 # Needs rsvg-convert (Debian's librsvg2-bin). Sizes under 256 are stored as
@@ -21,6 +23,8 @@ import zlib
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ICO = os.path.join(ROOT, "dist", "windows", "pcalc.ico")
 PICTURE = os.path.join(ROOT, "docs", "icon-sizes.png")
+WIZARD = os.path.join(ROOT, "dist", "windows", "wizard.bmp")
+WIZARD_SIZE, WIZARD_ICON = (164, 314), 128
 HINTED = (16, 20, 24, 32)
 SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
 
@@ -146,19 +150,41 @@ def picture(images):
     return write_png([bytes(line) for line in canvas])
 
 
+def wizard(icon):
+    """Modern UI's 164 by 314 picture: the icon on the window's grey, darker downwards; a BMP."""
+    width, height = WIZARD_SIZE
+    top, bottom = (0xf4, 0xf3, 0xf0), (0xc4, 0xc0, 0xb8)
+    rows = []
+    for y in range(height):
+        shade = [t + (b - t) * y // (height - 1) for t, b in zip(top, bottom)]
+        rows.append(bytearray(bytes(shade) * width))
+    left, down = (width - WIZARD_ICON) // 2, 40
+    for y, row in enumerate(icon):
+        line = rows[down + y]
+        for x in range(WIZARD_ICON):
+            r, g, b, a = row[x * 4:x * 4 + 4]
+            at = (left + x) * 3
+            line[at:at + 3] = bytes((c * a + u * (255 - a) + 127) // 255 for c, u in zip((r, g, b), line[at:at + 3]))
+    stride = (width * 3 + 3) // 4 * 4
+    pixels = b"".join(bytes(row[i + c] for i in range(0, len(row), 3) for c in (2, 1, 0)).ljust(stride, b"\0")
+                      for row in reversed(rows))
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    return b"BM" + struct.pack("<IHHI", 14 + len(info) + len(pixels), 0, 0, 14 + len(info)) + info + pixels
+
+
 def main():
     check = sys.argv[1:] == ["--check"]
     if sys.argv[1:] and not check:
         sys.exit(__doc__ or "usage: windows-icon.py [--check]")
     with tempfile.TemporaryDirectory() as folder:
         images = [(size, render(size, folder)) for size in SIZES]
-    made = {ICO: ico(images), PICTURE: picture(images)}
+        made = {ICO: ico(images), PICTURE: picture(images), WIZARD: wizard(render(WIZARD_ICON, folder))}
     if not check:
         for path, data in made.items():
             with open(path, "wb") as f:
                 f.write(data)
-        print(f"windows-icon: wrote {os.path.relpath(ICO, ROOT)} ({len(made[ICO])} bytes) and "
-              f"{os.path.relpath(PICTURE, ROOT)}")
+        print(f"windows-icon: wrote {os.path.relpath(ICO, ROOT)} ({len(made[ICO])} bytes), "
+              f"{os.path.relpath(WIZARD, ROOT)} and {os.path.relpath(PICTURE, ROOT)}")
         return
     with open(ICO, "rb") as f:
         committed = f.read()
@@ -167,11 +193,13 @@ def main():
     if stale or committed != made[ICO]:
         sys.exit(f"windows-icon: dist/windows/pcalc.ico is not what the artwork gives now "
                  f"(sizes {', '.join(stale) or 'none, but its layout'}): run scripts/windows-icon.py")
-    with open(PICTURE, "rb") as f:
-        if f.read() != made[PICTURE]:
-            sys.exit("windows-icon: docs/icon-sizes.png is not what the artwork gives now: "
-                     "run scripts/windows-icon.py")
-    print(f"windows-icon: pcalc.ico and docs/icon-sizes.png are current ({', '.join(map(str, SIZES))} px)")
+    for path in (PICTURE, WIZARD):
+        with open(path, "rb") as f:
+            if f.read() != made[path]:
+                sys.exit(f"windows-icon: {os.path.relpath(path, ROOT)} is not what the artwork gives now: "
+                         "run scripts/windows-icon.py")
+    print(f"windows-icon: pcalc.ico ({', '.join(map(str, SIZES))} px), wizard.bmp and "
+          "docs/icon-sizes.png are current")
 
 
 if __name__ == "__main__":

@@ -3,7 +3,8 @@
 ; in the installed programs, whose uninstaller removes all three. Modern UI's
 ; pages: welcome, the licence, the folder, the progress, and the end, which
 ; offers to start pcalc. makensis -DVERSION= -DEXE= -DLICENSE= -DREADME=
-; -DICON= -DOUTFILE=, each file dated SOURCE_DATE_EPOCH for the same bytes.
+; -DICON= -DWIZARD= -DOUTFILE=, each file dated SOURCE_DATE_EPOCH for the
+; same bytes.
 Unicode true
 ; A 64-bit installer for a 64-bit program (and one that wine64 runs).
 Target amd64-unicode
@@ -25,6 +26,8 @@ ShowUninstDetails nevershow
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+; The welcome and last pages' picture: pcalc's icon (scripts/windows-icon.py).
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${WIZARD}"
 ; Cancel asks before it quits.
 !define MUI_ABORTWARNING
 !define MUI_UNABORTWARNING
