@@ -28,9 +28,9 @@ JOBS=${JOBS:-$(nproc)}
 [[ -n ${WINEPREFIX:-} && -n ${DISPLAY:-} ]] || { echo "windows-installer-check: set DISPLAY and WINEPREFIX" >&2; exit 1; }
 bash "$ROOT/scripts/deps.sh" librsvg2-bin icoutils >/dev/null
 work=$(mktemp -d)
-xclip_pid='' app_pid='' setup_pid=''
+xclip_pid='' setup_pid=''
 cleanup() {
-  for pid in $xclip_pid $app_pid $setup_pid; do kill "$pid" 2>/dev/null || true; done
+  for pid in $xclip_pid $setup_pid; do kill "$pid" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
