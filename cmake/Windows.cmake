@@ -1,39 +1,12 @@
 # pcalc.exe as Windows wants a program: a GUI program (no console), its icon,
-# version and manifest as resources, stripped, no link time stamp; then the
-# portable zip and the per-user installer (targets pcalc_zip and
-# pcalc_installer, in dist/ of the build folder). Both are the same bytes from
-# the same sources: every file in them is dated SOURCE_DATE_EPOCH (from the
-# environment, else the last commit's date).
+# version and manifest as resources, stripped, linked on the commit's date;
+# then the portable zip and the per-user installer (target pcalc_dist, in
+# dist/ of the build folder). All three are the same bytes
+# from the same sources: the link time stamp and every file in the zip and
+# the installer are dated SOURCE_DATE_EPOCH (from the environment, else the
+# last commit's date).
 set(dist ${PROJECT_BINARY_DIR}/dist)
 set(windows ${PROJECT_SOURCE_DIR}/dist/windows)
-
-set_target_properties(pcalc PROPERTIES WIN32_EXECUTABLE ON)
-target_link_options(pcalc PRIVATE -s LINKER:--no-insert-timestamp)
-
-file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
-string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)" found "${licence}")
-set(PCALC_COPYRIGHT "Copyright (c) ${CMAKE_MATCH_1}")
-set(PCALC_VERSION_QUAD ${PROJECT_VERSION}.0)
-string(REPLACE "." "," PCALC_VERSION_COMMAS ${PCALC_VERSION_QUAD})
-
-# The icon from the artwork the Linux desktop shows, at the sizes Windows asks
-# for (the title bar, the taskbar, Explorer), each drawn from the raster.
-find_program(PCALC_CONVERT convert REQUIRED)
-set(PCALC_ICO ${dist}/pcalc.ico)
-add_custom_command(
-  OUTPUT ${PCALC_ICO}
-  COMMAND ${PCALC_CONVERT} ${PROJECT_SOURCE_DIR}/ui/io.github.pcalc.png
-          -define icon:auto-resize=64,48,32,24,16 ${PCALC_ICO}
-  DEPENDS ${PROJECT_SOURCE_DIR}/ui/io.github.pcalc.png
-  VERBATIM)
-set(PCALC_MANIFEST ${dist}/pcalc.manifest)
-configure_file(${windows}/pcalc.manifest ${PCALC_MANIFEST} @ONLY)
-configure_file(${windows}/pcalc.rc.in ${dist}/pcalc.rc @ONLY)
-add_custom_target(pcalc_ico DEPENDS ${PCALC_ICO})
-add_dependencies(pcalc pcalc_ico)
-target_sources(pcalc PRIVATE ${dist}/pcalc.rc)
-set_source_files_properties(${dist}/pcalc.rc TARGET_DIRECTORY pcalc
-                            PROPERTIES OBJECT_DEPENDS "${PCALC_ICO};${PCALC_MANIFEST}")
 
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(epoch $ENV{SOURCE_DATE_EPOCH})
@@ -45,25 +18,62 @@ else()
   endif()
 endif()
 
+# A new commit is a new date: configuring again follows HEAD's log.
+execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} rev-parse --absolute-git-dir
+                OUTPUT_VARIABLE git_dir OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(git_dir AND EXISTS ${git_dir}/logs/HEAD)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${git_dir}/logs/HEAD)
+endif()
+
+# MinGW's ld writes SOURCE_DATE_EPOCH as the PE time stamp when it is set, the
+# time of the link when not: the link runs with it set.
+set_target_properties(pcalc PROPERTIES WIN32_EXECUTABLE ON
+                      CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;SOURCE_DATE_EPOCH=${epoch}")
+target_link_options(pcalc PRIVATE -s LINKER:--insert-timestamp)
+
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)" found "${licence}")
+set(PCALC_COPYRIGHT "Copyright (c) ${CMAKE_MATCH_1}")
+set(PCALC_VERSION_QUAD ${PROJECT_VERSION}.0)
+string(REPLACE "." "," PCALC_VERSION_COMMAS ${PCALC_VERSION_QUAD})
+
+# The icon, each size drawn at its own size, is committed artwork
+# (scripts/windows-icon.py makes it again from the SVGs and checks it).
+set(PCALC_ICO ${windows}/pcalc.ico)
+set(PCALC_MANIFEST ${dist}/pcalc.manifest)
+configure_file(${windows}/pcalc.manifest ${PCALC_MANIFEST} @ONLY)
+configure_file(${windows}/pcalc.rc.in ${dist}/pcalc.rc @ONLY)
+target_sources(pcalc PRIVATE ${dist}/pcalc.rc)
+set_source_files_properties(${dist}/pcalc.rc TARGET_DIRECTORY pcalc
+                            PROPERTIES OBJECT_DEPENDS "${PCALC_ICO};${PCALC_MANIFEST}")
+
+# The texts as Notepad and the installer's licence page read them: CR LF.
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${dist}/text/LICENSE.txt @ONLY NEWLINE_STYLE WIN32)
+configure_file(${windows}/README.txt.in ${dist}/text/README.txt @ONLY NEWLINE_STYLE WIN32)
+
 find_program(PCALC_PYTHON python3 REQUIRED)
 find_program(PCALC_MAKENSIS makensis REQUIRED)
 find_program(PCALC_TOUCH touch REQUIRED)
 set(stage ${dist}/files)
 set(zip ${dist}/pcalc-${PROJECT_VERSION}-windows-x86_64.zip)
 set(setup ${dist}/pcalc-${PROJECT_VERSION}-setup.exe)
+# The zip unpacks into one folder of its own.
+set(top pcalc-${PROJECT_VERSION})
 add_custom_command(
   OUTPUT ${zip} ${setup}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:pcalc> ${stage}/pcalc.exe
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${stage}/LICENSE.txt
-  COMMAND ${CMAKE_COMMAND} -E copy ${windows}/README.txt ${stage}/README.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${dist}/text/LICENSE.txt ${dist}/text/README.txt ${stage}
   COMMAND ${PCALC_TOUCH} -d @${epoch} ${stage}/pcalc.exe ${stage}/LICENSE.txt ${stage}/README.txt
   COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${epoch} ${PCALC_PYTHON} ${windows}/zip.py ${zip}
-          pcalc.exe=${stage}/pcalc.exe LICENSE.txt=${stage}/LICENSE.txt README.txt=${stage}/README.txt
+          ${top}/pcalc.exe=${stage}/pcalc.exe ${top}/README.txt=${stage}/README.txt
+          ${top}/LICENSE.txt=${stage}/LICENSE.txt
   COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${epoch} ${PCALC_MAKENSIS} -V2 -NOCD
           -DVERSION=${PROJECT_VERSION} -DEXE=${stage}/pcalc.exe -DLICENSE=${stage}/LICENSE.txt
-          -DREADME=${stage}/README.txt -DOUTFILE=${setup} ${windows}/pcalc.nsi
-  DEPENDS pcalc ${windows}/zip.py ${windows}/pcalc.nsi ${windows}/README.txt ${PROJECT_SOURCE_DIR}/LICENSE
+          -DREADME=${stage}/README.txt -DICON=${PCALC_ICO} -DWIZARD=${windows}/wizard.bmp -DOUTFILE=${setup}
+          ${windows}/pcalc.nsi
+  DEPENDS pcalc ${windows}/zip.py ${windows}/pcalc.nsi ${dist}/text/README.txt ${dist}/text/LICENSE.txt
+          ${PCALC_ICO} ${windows}/wizard.bmp
   VERBATIM)
 add_custom_target(pcalc_dist ALL DEPENDS ${zip} ${setup})

@@ -11,16 +11,20 @@
 # installed and stamped: an interrupted build leaves nothing that is reused.
 #
 # Only apt's own options point it at a private sources list and lists folder:
-# the machine's apt configuration is never changed.
+# the machine's apt configuration is never changed. The archive is the
+# machine's own: the first entry of its apt sources (sources.list, then the
+# .sources and .list files of sources.list.d, as apt reads them) for
+# bookworm's main component, so a mirror or proxy set up there is used.
 #
-# PCALC_QT_CACHE  the cache's parent folder (default /var/cache/pcalc)
+# PCALC_QT_CACHE       the cache's parent folder (default /var/cache/pcalc)
+# PCALC_DEBIAN_ARCHIVE the archive to take the source from instead
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 JOBS=${JOBS:-$(nproc)}
 cache=${PCALC_QT_CACHE:-/var/cache/pcalc}
 version=6.4.2+dfsg
-mirror=http://deb.debian.org/debian
+suite=bookworm
 
 fail() {
   echo "windows-qt: $*" >&2
@@ -32,6 +36,47 @@ step() {
   echo "windows-qt: $*" >&2
 }
 step_done() { echo "windows-qt:   took $((SECONDS - step_start)) s" >&2; }
+
+# The first archive URI that apt's sources give for $suite main: one-line
+# entries ("deb [options] URI SUITE COMPONENT...") and deb822 stanzas
+# (Types, URIs, Suites, Components, Enabled), in the order apt reads them.
+machine_archive() {
+  local list parts file
+  eval "$(apt-config shell list Dir::Etc::sourcelist/f parts Dir::Etc::sourceparts/d)"
+  for file in "${list:-/etc/apt/sources.list}" "${parts:-/etc/apt/sources.list.d/}"*; do
+    [[ -f $file ]] || continue
+    case $file in
+      *.sources) awk -v suite="$suite" '
+        function has(list, word) { return (" " list " ") ~ (" " word " ") }
+        function entry() {
+          if (!found && f["enabled"] != "no" && has(f["types"], "deb") + has(f["types"], "deb-src") &&
+              has(f["suites"], suite) && has(f["components"], "main")) {
+            split(f["uris"], uris, " "); print uris[1]; found = 1; exit 0
+          }
+          delete f
+        }
+        /^#/ { next }
+        /^[ \t]*$/ { entry(); next }
+        /^[ \t]/ { f[key] = f[key] " " $0; next }
+        {
+          key = tolower(substr($0, 1, index($0, ":") - 1))
+          f[key] = substr($0, index($0, ":") + 1)
+          gsub(/^[ \t]+|[ \t]+$/, "", f[key])
+        }
+        END { entry() }' "$file" ;;
+      *.list) awk -v suite="$suite" '
+        { sub(/#.*/, "") }
+        $1 == "deb" || $1 == "deb-src" {
+          i = 2
+          if ($i ~ /^\[/) { while ($i !~ /\]$/) i++; i++ }
+          if ($(i + 1) != suite) next
+          for (c = i + 2; c <= NF; c++) if ($c == "main") { print $i; exit 0 }
+        }' "$file" ;;
+      *) ;;
+    esac | grep -m1 . && return 0
+  done
+  return 1
+}
 
 # The host Qt's tools (moc, rcc, uic) generate code for the cross build, so
 # they must be this very version.
@@ -83,18 +128,20 @@ total_start=$SECONDS
 work=$(mktemp -d "$cache/.build-$key.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-step "fetching qt6-base $version source from $mirror (private apt lists in $work/apt)"
+archive=${PCALC_DEBIAN_ARCHIVE:-$(machine_archive)} ||
+  fail "the machine's apt sources have no entry for $suite main: set PCALC_DEBIAN_ARCHIVE to the Debian archive"
+step "fetching qt6-base $version source from $archive (private apt lists in $work/apt)"
 mkdir -p "$work/apt/lists/partial" "$work/apt/parts" "$work/apt/cache/archives/partial"
-echo "deb-src $mirror bookworm main" >"$work/apt/sources.list"
+echo "deb-src $archive $suite main" >"$work/apt/sources.list"
 private=(-q -o Dir::Etc::SourceList="$work/apt/sources.list"
   -o Dir::Etc::SourceParts="$work/apt/parts" -o Dir::State::Lists="$work/apt/lists"
   -o Dir::Cache="$work/apt/cache" -o APT::Sandbox::User=root)
 apt-get "${private[@]}" update >"$work/apt.log" 2>&1 ||
-  { cat "$work/apt.log" >&2; fail "apt-get update of 'deb-src $mirror bookworm main' failed: no network or no deb-src access"; }
+  { cat "$work/apt.log" >&2; fail "apt-get update of 'deb-src $archive $suite main' failed: no network or no deb-src access"; }
 available=$(apt-cache "${private[@]}" showsrc qt6-base 2>/dev/null | sed -n 's/^Version: //p' | sort -uV) || true
-[[ -n $available ]] || fail "no qt6-base source package in 'deb-src $mirror bookworm main'"
+[[ -n $available ]] || fail "no qt6-base source package in 'deb-src $archive $suite main'"
 pick=$(grep -xE "${version//+/\\+}-[0-9.+~a-z]+" <<<"$available" | sort -V | tail -n1) || true
-[[ -n $pick ]] || fail "the mirror offers qt6-base ${available//$'\n'/, }, not $version"
+[[ -n $pick ]] || fail "the archive offers qt6-base ${available//$'\n'/, }, not $version"
 mkdir "$work/src"
 (cd "$work/src" && apt-get "${private[@]}" source --download-only "qt6-base=$pick" >"$work/source.log" 2>&1) ||
   { cat "$work/source.log" >&2; fail "apt-get source qt6-base=$pick failed"; }

@@ -1,30 +1,55 @@
-; The per-user installer: no administrator, the program in the user's own
-; programs folder, a Start-menu entry and an entry in the installed programs,
-; whose uninstaller removes all three. makensis -DVERSION= -DEXE= -DLICENSE=
-; -DREADME= -DOUTFILE=, each file dated SOURCE_DATE_EPOCH for the same bytes.
+; The per-user installer, in Russian as the program is: no administrator, the
+; program in the user's own programs folder, a Start-menu entry and an entry
+; in the installed programs, whose uninstaller removes all three. Modern UI's
+; pages: welcome, the licence, the folder, the progress, and the end, which
+; offers to start pcalc. makensis -DVERSION= -DEXE= -DLICENSE= -DREADME=
+; -DICON= -DWIZARD= -DOUTFILE=, each file dated SOURCE_DATE_EPOCH for the
+; same bytes.
 Unicode true
 ; A 64-bit installer for a 64-bit program (and one that wine64 runs).
 Target amd64-unicode
 RequestExecutionLevel user
+; Its pages drawn at the display's scale, not stretched as a bitmap.
+ManifestDPIAware true
 SetCompressor /SOLID lzma
 Name "pcalc"
 OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\pcalc"
+BrandingText "pcalc ${VERSION}"
 ShowInstDetails nevershow
 ShowUninstDetails nevershow
-VIProductVersion "${VERSION}.0"
-VIAddVersionKey "ProductName" "pcalc"
-VIAddVersionKey "FileDescription" "pcalc installer"
-VIAddVersionKey "FileVersion" "${VERSION}"
-VIAddVersionKey "ProductVersion" "${VERSION}"
-VIAddVersionKey "LegalCopyright" "MIT License"
+
+!include MUI2.nsh
+!include FileFunc.nsh
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\io.github.pcalc"
 
-Page directory
-Page instfiles
-UninstPage uninstConfirm
-UninstPage instfiles
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+; The welcome and last pages' picture: pcalc's icon (scripts/windows-icon.py).
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${WIZARD}"
+; Cancel asks before it quits.
+!define MUI_ABORTWARNING
+!define MUI_UNABORTWARNING
+!define MUI_WELCOMEPAGE_TEXT "Эта программа установит $(^NameDA) ${VERSION} в вашу папку программ. Права администратора для этого не нужны.$\r$\n$\r$\n$_CLICK"
+!define MUI_FINISHPAGE_RUN "$INSTDIR\pcalc.exe"
+!define MUI_FINISHPAGE_RUN_TEXT "Запустить pcalc"
+
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_LICENSE "${LICENSE}"
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "Russian"
+
+VIProductVersion "${VERSION}.0"
+VIAddVersionKey /LANG=${LANG_RUSSIAN} "ProductName" "pcalc"
+VIAddVersionKey /LANG=${LANG_RUSSIAN} "FileDescription" "Установка pcalc"
+VIAddVersionKey /LANG=${LANG_RUSSIAN} "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_RUSSIAN} "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_RUSSIAN} "LegalCopyright" "MIT License"
 
 Section
   SetShellVarContext current
@@ -37,12 +62,15 @@ Section
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "pcalc"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "pcalc developers"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\pcalc.exe"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\pcalc.exe,0"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+  ; What Settings > Apps shows as the size, in KiB: the folder as installed.
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
 Section "Uninstall"
@@ -51,6 +79,7 @@ Section "Uninstall"
   Delete "$INSTDIR\pcalc.exe"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\README.txt"
+  ; Started with _?= it runs from this very file, which stays for its caller.
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   ; The folder the installer may have made for it, if nothing else is in it.
