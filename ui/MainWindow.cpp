@@ -127,12 +127,13 @@ void MainWindow::ReportEscaped() noexcept {
   }
 }
 
-// A modal box centred on the screen with one "OK" that Enter and Esc both
-// press, captioned with the application's title (the program file's name).
+// A modal box with one "OK" that Enter and Esc both press, captioned with the
+// application's title (the program file's name). Owned by this window: centred
+// on it, transient for it, with no taskbar button of its own.
 void MainWindow::ShowModal(int icon, const QString& text) {
   radixSlider_->CancelMode();
   QMessageBox box(static_cast<QMessageBox::Icon>(icon), QGuiApplication::applicationDisplayName(),
-                  text, QMessageBox::NoButton);
+                  text, QMessageBox::NoButton, this);
   box.setTextFormat(Qt::PlainText);
   QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
   box.setDefaultButton(ok);

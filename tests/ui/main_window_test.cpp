@@ -844,6 +844,14 @@ class MainWindowTest : public QObject {
     QCOMPARE(box.icon, QMessageBox::NoIcon);
     QCOMPARE(box.buttons, QStringList{"OK"});
     QVERIFY(box.okIsDefault && box.okIsEscape);
+    // Owned by the main window, so centred on it rather than on the screen.
+    QCOMPARE(box.owner, form->windowHandle());
+    QVERIFY2((box.frame.center() - form->frameGeometry().center()).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("the box's centre %1,%2, the window's %3,%4")
+                            .arg(box.frame.center().x())
+                            .arg(box.frame.center().y())
+                            .arg(form->frameGeometry().center().x())
+                            .arg(form->frameGeometry().center().y())));
     QCOMPARE(copies.count() + pastes.count() + abouts.count(), 0);
     QCOMPARE(form->NewestAboutWindow(), nullptr);
     QCOMPARE(Shown(*form), QStringLiteral(" 0 "));
