@@ -23,20 +23,14 @@ cmake --build "$build" -j "${JOBS:-$(nproc)}" --target pcalc startup_floor >/dev
 work=$(mktemp -d)
 xvfb_pid=''
 source "$root/scripts/xvfb.sh"
-export WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d' WINEPREFIX=$work/wine
+source "$root/scripts/wine-prefix.sh"
 cleanup() {
-  wineserver -k 2>/dev/null || true
+  wine_end
   stop_and_remove "$work" "$xvfb_pid"
 }
 trap cleanup EXIT
 start_private_xvfb "$work" || exit 1
-mkdir "$WINEPREFIX"
-wineserver -p
-wine wineboot --init >/dev/null 2>&1
-cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
-for value in Decorated Managed; do
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v "$value" /d N /f >/dev/null 2>&1
-done
+wine_prefix "$work/wine" window
 
 # Milliseconds from starting PROGRAM to a viewable window titled TITLE.
 measure() {

@@ -3,6 +3,10 @@
 #pragma once
 
 #include <QFont>
+#if defined(Q_OS_WIN)
+#include <QFontDatabase>
+#include <QGuiApplication>
+#endif
 #include <QPoint>
 #include <QSize>
 #include <QStringList>
@@ -29,8 +33,14 @@ inline constexpr int kMemoryFontPixels = 19;
 // "MS Sans Serif" under Wine), then Tahoma.
 inline QFont Font(int pixels = kFontPixels) {
 #if defined(Q_OS_WIN)
-  QFont font(QStringList{QStringLiteral("Microsoft Sans Serif"), QStringLiteral("MS Sans Serif"),
-                         QStringLiteral("Tahoma")});
+  QStringList families{QStringLiteral("Microsoft Sans Serif"), QStringLiteral("MS Sans Serif"),
+                       QStringLiteral("Tahoma")};
+  // Above 100 % a bitmap-only "MS Sans Serif" (Wine's) would be drawn at its
+  // nearest size, far too large: a face that scales is taken instead.
+  if (qGuiApp != nullptr && qGuiApp->devicePixelRatio() > 1.0 &&
+      !QFontDatabase::isSmoothlyScalable(families[1]))
+    families.removeAt(1);
+  QFont font(families);
 #else
   QFont font(QStringList{QStringLiteral("MS Sans Serif")});
 #endif

@@ -51,6 +51,21 @@ class MenuBarStyle final : public QProxyStyle {
 
 namespace {
 
+// A message box centred on its owner as it is finally sized: the box works
+// its size out as it is shown, after Qt has placed it by the size it had.
+class OwnedBox final : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    QRect frame = frameGeometry();
+    frame.moveCenter(parentWidget()->window()->frameGeometry().center());
+    move(frame.topLeft());
+  }
+};
+
 QString Utf8(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
@@ -132,8 +147,8 @@ void MainWindow::ReportEscaped() noexcept {
 // on it, transient for it, with no taskbar button of its own.
 void MainWindow::ShowModal(int icon, const QString& text) {
   radixSlider_->CancelMode();
-  QMessageBox box(static_cast<QMessageBox::Icon>(icon), QGuiApplication::applicationDisplayName(),
-                  text, QMessageBox::NoButton, this);
+  OwnedBox box(static_cast<QMessageBox::Icon>(icon), QGuiApplication::applicationDisplayName(),
+               text, QMessageBox::NoButton, this);
   box.setTextFormat(Qt::PlainText);
   QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
   box.setDefaultButton(ok);
