@@ -477,8 +477,9 @@ def windows(driver, pcalc, xprobe, exe, winprobe, shot):
     xkeys.lock_numlock(driver.xkb)
     linux = LinuxProgram(driver.xkb, driver.clipboard, driver.table, pcalc, xprobe, driver.log)
     try:
-        on_linux = driver.steps(linux, WINDOWS_STEPS,
-                                shot=os.path.join(driver.work, "window-linux.png"))
+        # No screenshot here: after ImageMagick's import has read a window,
+        # the next Wine program takes 10 s longer to show its own.
+        on_linux = driver.steps(linux, WINDOWS_STEPS)
     finally:
         linux.stop()
     program = WineProgram(driver.xkb, driver.clipboard, driver.table, exe, winprobe, driver.log)

@@ -126,6 +126,10 @@ cmake --build "$linux_build" -j "$JOBS" --target pcalc xprobe design_table >/dev
 took
 
 echo "--- the same steps on Linux and on Windows (under Wine)"
+# In the session that ran the tests pcalc.exe's first window would take 10 s
+# longer to show: it starts a session of its own.
+wine_end
+wineserver -w
 /usr/bin/python3 "$ROOT/scripts/drive.py" windows "$linux_build/ui/pcalc" \
   "$linux_build/tools/xprobe" "$work/design.json" "$work" "$exe" \
   "$exe_build/tools/winprobe.exe" "$build/window-windows.png" ||
