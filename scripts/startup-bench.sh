@@ -6,8 +6,8 @@
 # after one unmeasured round that warms the caches. Measured: from exec to its
 # main window being mapped and viewable, and resident memory (RSS and PSS)
 # one second after that. Prints the medians and the ratios pcalc / floor
-# against the targets (at most 1.10 each). A benchmark: it never fails on a
-# figure, only when it cannot measure.
+# against the targets (at most 1.05 for the start, 1.10 for memory). A
+# benchmark: it never fails on a figure, only when it cannot measure.
 #
 #   bash scripts/startup-bench.sh
 set -euo pipefail
@@ -46,7 +46,9 @@ median() {  # result file, field -> median value
     END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
-verdict() { awk -v r="$1" 'BEGIN { print (r <= 1.10 ? "meets the target (<= 1.10)" : "MISSES the target (<= 1.10)") }'; }
+verdict() {  # ratio, target
+  awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t ? "meets" : "MISSES") " the target (<= " t ")" }'
+}
 
 for k in 0 1; do
   map[k]=$(median "$work/result$k" map_ms)
@@ -59,7 +61,7 @@ printf '  %-8s map %8s ms   RSS %7s KiB   PSS %7s KiB\n' floor "${map[1]}" "${rs
 r_map=$(ratio "${map[0]}" "${map[1]}")
 r_rss=$(ratio "${rss[0]}" "${rss[1]}")
 r_pss=$(ratio "${pss[0]}" "${pss[1]}")
-echo "ratios pcalc / floor: start-up $r_map, $(verdict "$r_map"); RSS $r_rss, $(verdict "$r_rss");" \
+echo "ratios pcalc / floor: start-up $r_map, $(verdict "$r_map" 1.05); RSS $r_rss, $(verdict "$r_rss" 1.10);" \
   "PSS $r_pss"
 echo "every run (map_ms rss_kib pss_kib):"
 paste -d'|' "$work/result0" "$work/result1" | sed 's/^/  pcalc: /; s/|/   floor: /'

@@ -2,16 +2,17 @@
 # Start-up of pcalc.exe under Wine against the floor of its toolkit, the bare
 # Qt Widgets program bench/startup_floor.cpp built the same way (the same
 # static Qt for MinGW, a GUI program, stripped). Under one private Xvfb and one
-# Wine session of its own, each is started STARTUP_RUNS times (10), in turn,
+# Wine session of its own (scripts/wine-prefix.sh), each is started
+# STARTUP_RUNS times (15), interleaved, each going first in every other round,
 # after an unmeasured round; measured from the start of `wine` to its main
 # window being viewable. Prints the medians and pcalc / floor against the
-# target (at most 1.10). A benchmark: it fails only when it cannot measure.
+# target (at most 1.05). A benchmark: it fails only when it cannot measure.
 #
 #   bash scripts/windows-startup-bench.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-runs=${STARTUP_RUNS:-10}
+runs=${STARTUP_RUNS:-15}
 build=${STARTUP_BUILD_DIR:-$root/build/windows-bench}
 export LC_ALL=C.UTF-8  # the window title search matches UTF-8 titles only then
 
@@ -23,20 +24,14 @@ cmake --build "$build" -j "${JOBS:-$(nproc)}" --target pcalc startup_floor >/dev
 work=$(mktemp -d)
 xvfb_pid=''
 source "$root/scripts/xvfb.sh"
-export WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d' WINEPREFIX=$work/wine
+source "$root/scripts/wine-prefix.sh"
 cleanup() {
-  wineserver -k 2>/dev/null || true
+  wine_end
   stop_and_remove "$work" "$xvfb_pid"
 }
 trap cleanup EXIT
 start_private_xvfb "$work" || exit 1
-mkdir "$WINEPREFIX"
-wineserver -p
-wine wineboot --init >/dev/null 2>&1
-cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
-for value in Decorated Managed; do
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v "$value" /d N /f >/dev/null 2>&1
-done
+wine_prefix "$work/wine" window
 
 # Milliseconds from starting PROGRAM to a viewable window titled TITLE.
 measure() {
@@ -66,12 +61,17 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 pcalc=$build/ui/pcalc.exe floor=$build/bench/startup_floor.exe
 measure "$pcalc" 'Интерфейс р-ичного калькулятора' >/dev/null
 measure "$floor" floor >/dev/null
-for _ in $(seq "$runs"); do
-  measure "$pcalc" 'Интерфейс р-ичного калькулятора' >>"$work/pcalc"
-  measure "$floor" floor >>"$work/floor"
+for ((i = 0; i < runs; i++)); do
+  if ((i % 2 == 0)); then
+    measure "$pcalc" 'Интерфейс р-ичного калькулятора' >>"$work/pcalc"
+    measure "$floor" floor >>"$work/floor"
+  else
+    measure "$floor" floor >>"$work/floor"
+    measure "$pcalc" 'Интерфейс р-ичного калькулятора' >>"$work/pcalc"
+  fi
 done
 p=$(median <"$work/pcalc") f=$(median <"$work/floor")
 echo "under Wine, $runs starts each, median ms to a viewable window:"
 echo "  pcalc.exe          $p   ($(tr '\n' ' ' <"$work/pcalc"))"
 echo "  startup_floor.exe  $f   ($(tr '\n' ' ' <"$work/floor"))"
-awk -v p="$p" -v f="$f" 'BEGIN { printf "  pcalc / floor      %.3f (target at most 1.10)\n", p / f }'
+awk -v p="$p" -v f="$f" 'BEGIN { printf "  pcalc / floor      %.3f (target at most 1.05)\n", p / f }'

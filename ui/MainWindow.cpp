@@ -31,6 +31,21 @@ namespace pcalc::ui {
 
 namespace {
 
+// A message box centred on its owner as it is finally sized: the box works
+// its size out as it is shown, after Qt has placed it by the size it had.
+class OwnedBox final : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    QRect frame = frameGeometry();
+    frame.moveCenter(parentWidget()->window()->frameGeometry().center());
+    move(frame.topLeft());
+  }
+};
+
 QString Utf8(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
@@ -106,12 +121,13 @@ void MainWindow::ReportEscaped() noexcept {
   }
 }
 
-// A modal box centred on the screen with one "OK" that Enter and Esc both
-// press, captioned with the application's title (the program file's name).
+// A modal box with one "OK" that Enter and Esc both press, captioned with the
+// application's title (the program file's name). Owned by this window: centred
+// on it, transient for it, with no taskbar button of its own.
 void MainWindow::ShowModal(int icon, const QString& text) {
   radixSlider_->CancelMode();
-  QMessageBox box(static_cast<QMessageBox::Icon>(icon), QGuiApplication::applicationDisplayName(),
-                  text, QMessageBox::NoButton);
+  OwnedBox box(static_cast<QMessageBox::Icon>(icon), QGuiApplication::applicationDisplayName(),
+               text, QMessageBox::NoButton, this);
   box.setTextFormat(Qt::PlainText);
   QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
   box.setDefaultButton(ok);

@@ -8,6 +8,7 @@
 // clang-format on
 
 #include <QAccessible>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPointer>
@@ -23,8 +24,14 @@ namespace pcalc::ui::platform {
 // Windows has "MS Sans Serif" only as a bitmap font: the TrueType form of the
 // design's font ("Microsoft Sans Serif"; Wine's "MS Sans Serif"), then Tahoma.
 QStringList FontFamilies() {
-  return {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("MS Sans Serif"),
-          QStringLiteral("Tahoma")};
+  QStringList families{QStringLiteral("Microsoft Sans Serif"), QStringLiteral("MS Sans Serif"),
+                       QStringLiteral("Tahoma")};
+  // Above 100 % a bitmap-only "MS Sans Serif" (Wine's) would be drawn at its
+  // nearest size, far too large: a face that scales is taken instead.
+  if (qGuiApp != nullptr && qGuiApp->devicePixelRatio() > 1.0 &&
+      !QFontDatabase::isSmoothlyScalable(families[1]))
+    families.removeAt(1);
+  return families;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -122,8 +123,12 @@ void PaintCaptionsRed(const QPalette& palette, const QList<QPushButton*>& keys) 
 
 void SetApplicationIdentity() {
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.pcalc"));
-  // A raster compiled into the program: no image or icon plugin to load.
-  QGuiApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/pcalc/io.github.pcalc.png"))));
+  // A raster compiled into the program: no image or icon plugin to load. Its
+  // decoding (a millisecond, a twentieth of the start) waits until the event
+  // loop runs, after the main window is shown; every window then takes it.
+  QTimer::singleShot(0, qApp, [] {
+    QGuiApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/pcalc/io.github.pcalc.png"))));
+  });
 }
 
 }  // namespace pcalc::ui

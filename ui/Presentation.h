@@ -24,7 +24,8 @@ bool IsDarkPalette(const QPalette& palette);
 // dark one in the least lightened red that reads at 4.5:1 or more.
 void PaintCaptionsRed(const QPalette& palette, const QList<QPushButton*>& keys);
 
-// The window icon of every window of the program and its desktop file name.
+// The program's desktop file name, and once the event loop runs the window
+// icon of every window of the program.
 void SetApplicationIdentity();
 
 }  // namespace pcalc::ui

@@ -12,14 +12,12 @@ source "$(dirname "$0")/../stage.sh" g++-mingw-w64-x86-64-posix wine64 wine goog
 build=${WINDOWS_BUILD_DIR:-$ROOT/build/windows}
 toolchain=$ROOT/cmake/cross/x86_64-w64-mingw32.cmake
 
-# No window, no log, no offer to download Mono or Gecko, and nothing written
-# into the home folder (the menu builder would add folders there).
+# No window.
 unset DISPLAY WAYLAND_DISPLAY
-export WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
+# shellcheck source=scripts/wine-prefix.sh
+source "$ROOT/scripts/wine-prefix.sh"
 tmp=$(mktemp -d)
-export WINEPREFIX=$tmp/wine
-mkdir "$WINEPREFIX"
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$tmp"' EXIT
+trap 'wine_end; rm -rf "$tmp"' EXIT
 
 # shellcheck source=scripts/cross.sh
 source "$ROOT/scripts/cross.sh"
@@ -33,11 +31,7 @@ cross_gtest "$toolchain" "$gtest"
 # One Wine session for the whole stage, its prefix made before the build. A
 # session that a test started would start Wine's background processes with
 # that test's output, which ctest then waits for until the session ends.
-wineserver -p
-if ! wine wineboot --init >"$tmp/wineboot.log" 2>&1; then
-  cat "$tmp/wineboot.log" >&2
-  exit 1
-fi
+wine_prefix "$tmp/wine"
 # Wine now and then fails to start a test program (no output, an exit at once;
 # twice in some 20,000 starts here), so a test gets a second try there, and is
 # named; a wrong result fails both.

@@ -12,6 +12,8 @@
 #   xkeys.py send N KEY...  with group N locked (else it fails), presses and
 #                           releases each KEY: a key code, or codes joined by
 #                           '+' held down together (37+54 is Ctrl+C)
+#
+# scripts/drive.py imports it for the same steps on its own connection.
 import ctypes
 import sys
 import time
@@ -92,36 +94,52 @@ def press(dpy, codes):
     x11.XSync(dpy, 0)
 
 
-def main(argv):
+def open_display():
     dpy = x11.XOpenDisplay(None)
     if not dpy:
         fail("cannot open the display")
+    return dpy
+
+
+def lock_group(dpy, group):
+    x11.XkbLockGroup(dpy, USE_CORE_KBD, group)
+    x11.XSync(dpy, 0)
+    wait_for(dpy, lambda s: s.locked_group == group and s.group == group, f"group {group}")
+    # The letter key right of Caps Lock, and the keypad's decimal key as
+    # NumLock makes it.
+    return (f"group {group}: key 38 {keysym_name(dpy, 38, group, 0)},"
+            f" key 91 {keysym_name(dpy, 91, group, 1)}")
+
+
+def lock_numlock(dpy):
+    mask = x11.XkbKeysymToModifiers(dpy, XK_NUM_LOCK)
+    if not mask:
+        fail("no modifier is NumLock")
+    if not state(dpy).locked_mods & mask:
+        press(dpy, [x11.XKeysymToKeycode(dpy, XK_NUM_LOCK)])
+    wait_for(dpy, lambda s: s.locked_mods & mask, "NumLock")
+
+
+def send(dpy, group, keys):
+    if state(dpy).locked_group != group:
+        fail(f"group {state(dpy).locked_group} is locked, not {group}")
+    for key in keys:
+        press(dpy, [int(code) for code in key.split("+")])
+    if state(dpy).locked_group != group:
+        fail(f"the keys changed the group to {state(dpy).locked_group}")
+
+
+def main(argv):
+    dpy = open_display()
     if len(argv) == 2 and argv[0] == "group":
-        group = int(argv[1])
-        x11.XkbLockGroup(dpy, USE_CORE_KBD, group)
-        x11.XSync(dpy, 0)
-        wait_for(dpy, lambda s: s.locked_group == group and s.group == group, f"group {group}")
-        # The letter key right of Caps Lock, and the keypad's decimal key as
-        # NumLock makes it.
-        print(f"group {group}: key 38 {keysym_name(dpy, 38, group, 0)},"
-              f" key 91 {keysym_name(dpy, 91, group, 1)}")
+        print(lock_group(dpy, int(argv[1])))
     elif argv == ["numlock"]:
-        mask = x11.XkbKeysymToModifiers(dpy, XK_NUM_LOCK)
-        if not mask:
-            fail("no modifier is NumLock")
-        if not state(dpy).locked_mods & mask:
-            press(dpy, [x11.XKeysymToKeycode(dpy, XK_NUM_LOCK)])
-        wait_for(dpy, lambda s: s.locked_mods & mask, "NumLock")
+        lock_numlock(dpy)
     elif len(argv) >= 2 and argv[0] == "send":
-        group = int(argv[1])
-        if state(dpy).locked_group != group:
-            fail(f"group {state(dpy).locked_group} is locked, not {group}")
-        for key in argv[2:]:
-            press(dpy, [int(code) for code in key.split("+")])
-        if state(dpy).locked_group != group:
-            fail(f"the keys changed the group to {state(dpy).locked_group}")
+        send(dpy, int(argv[1]), argv[2:])
     else:
         fail(f"usage: see the head of {sys.argv[0]}")
 
 
-main(sys.argv[1:])
+if __name__ == "__main__":
+    main(sys.argv[1:])

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <memory>
 
@@ -70,6 +71,8 @@ struct Box {
   QStringList buttons;
   bool okIsDefault = false;
   bool okIsEscape = false;
+  const QWindow* owner = nullptr;  // the window it is transient for
+  QRect frame;                     // where it opened, frame included
 };
 
 // Watches for the next modal message box, records it, runs `whileOpen` and
@@ -100,6 +103,8 @@ class BoxCloser {
       box_.buttons << b->text();
     box_.okIsDefault = box->defaultButton() != nullptr && box->defaultButton()->text() == "OK";
     box_.okIsEscape = box->escapeButton() != nullptr && box->escapeButton()->text() == "OK";
+    box_.owner = box->windowHandle() != nullptr ? box->windowHandle()->transientParent() : nullptr;
+    box_.frame = box->frameGeometry();
     if (whileOpen_) whileOpen_(*box);
     QTest::keyClick(box, closeKey_);
     if (QApplication::activeModalWidget() == box) box->done(0);  // never leave it open

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 #include "WindowTesting.h"
 #include "ui/HeapPolicy.h"
@@ -90,6 +92,32 @@ void ChooseMenuItem(MainWindow& form, const char* menuName, const char* itemName
 
 }  // namespace
 
+// The pixels a text covers, drawn from the top left of a room of SPACE in
+// FONT at a device pixel ratio, in the room's (logical) pixels. A device pixel
+// less than half covered is the smoothing's fringe, not ink.
+QRect InkOf(const QString& text, const QFont& font, qreal ratio, QSize space) {
+  QImage image(space * ratio, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setFont(font);
+  painter.drawText(QRect(QPoint(0, 0), space), Qt::AlignLeft | Qt::AlignTop, text);
+  painter.end();
+  int left = image.width(), top = image.height(), right = -1, bottom = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(image.pixel(x, y)) >= 128) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  if (right < 0) return {};
+  // A device pixel partly inside the room counts as outside it.
+  const auto logical = [ratio](int device) { return static_cast<int>(std::floor(device / ratio)); };
+  return QRect(QPoint(logical(left), logical(top)),
+               QPoint(static_cast<int>(std::ceil((right + 1) / ratio)) - 1,
+                      static_cast<int>(std::ceil((bottom + 1) / ratio)) - 1));
+}
+
 class MainWindowTest : public QObject {
   Q_OBJECT
 
@@ -163,29 +191,56 @@ class MainWindowTest : public QObject {
     QCOMPARE(Item(*form, "N7")->actionGroup(), nullptr);
   }
 
-  // Under whatever style and font the platform gives: every menu title on the
-  // bar (none moved behind its extension button) and every key's caption
-  // within the rectangle its label is drawn, and clipped, in.
+  // Under whatever style, font and scale the platform gives: every menu title
+  // on the bar (none moved behind its extension button), every key's caption
+  // within the rectangle its label is drawn, and clipped, in, and the slider's
+  // label whole in its rectangle. Every fault is named, with the font drawn.
   void everythingFits() {
-    auto form = OpenForm();
-    const auto* bar = form->findChild<QMenuBar*>("MainMenu1");
+    MainWindow form;
+    form.show();  // the layout needs no focus
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QStringList faults;
+    const auto fault = [&](const QString& what, const QFont& font) {
+      faults << QStringLiteral("%1 (%2 %3 px)")
+                    .arg(what, QFontInfo(font).family())
+                    .arg(QFontInfo(font).pixelSize());
+    };
+    const auto* bar = form.findChild<QMenuBar*>("MainMenu1");
     for (QAction* title : bar->actions())
-      QVERIFY2(bar->rect().contains(bar->actionGeometry(title)),
-               qPrintable(QStringLiteral("%1 ends at %2 px of %3")
-                              .arg(title->menu()->objectName())
-                              .arg(bar->actionGeometry(title).right())
-                              .arg(bar->width())));
+      if (!bar->rect().contains(bar->actionGeometry(title)))
+        fault(QStringLiteral("%1 ends at %2 px of %3")
+                  .arg(title->menu()->objectName())
+                  .arg(bar->actionGeometry(title).right())
+                  .arg(bar->width()),
+              bar->font());
     for (const pcalc::ui::KeyDesign& design : pcalc::ui::Keys()) {
-      const auto* key = form->findChild<pcalc::ui::Key*>(QLatin1String(design.objectName));
+      const auto* key = form.findChild<pcalc::ui::Key*>(QLatin1String(design.objectName));
       const int room = key->CaptionRect().width();
       const QFontMetrics metrics = key->fontMetrics();
       const int width = std::max(metrics.horizontalAdvance(key->text()),
                                  metrics.boundingRect(key->text()).width());
-      QVERIFY2(width <= room, qPrintable(QStringLiteral("%1: %2 px in %3")
-                                             .arg(QLatin1String(design.objectName))
-                                             .arg(width)
-                                             .arg(room)));
+      if (width > room)
+        fault(QStringLiteral("%1: %2 px in %3")
+                  .arg(QLatin1String(design.objectName))
+                  .arg(width)
+                  .arg(room),
+              key->font());
     }
+    // The label is drawn from its top left, set closer where its font is wide
+    // (which the font's bounding rectangles leave out): its ink, drawn so at
+    // the window's scale, must end inside it.
+    const auto* label = form.findChild<QLabel*>("Label1");
+    const QRect room = label->contentsRect();
+    const QRect ink =
+        InkOf(label->text(), label->font(), label->devicePixelRatioF(), room.size() * 2);
+    if (!QRect(QPoint(0, 0), room.size()).contains(ink))
+      fault(QStringLiteral("Label1: ink %1 x %2 px in %3 x %4")
+                .arg(ink.right() + 1)
+                .arg(ink.bottom() + 1)
+                .arg(room.width())
+                .arg(room.height()),
+            label->font());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
   }
 
   // Every control where the design table puts it, with its caption,
@@ -911,6 +966,14 @@ class MainWindowTest : public QObject {
     QCOMPARE(box.icon, QMessageBox::NoIcon);
     QCOMPARE(box.buttons, QStringList{"OK"});
     QVERIFY(box.okIsDefault && box.okIsEscape);
+    // Owned by the main window, so centred on it rather than on the screen.
+    QCOMPARE(box.owner, form->windowHandle());
+    QVERIFY2((box.frame.center() - form->frameGeometry().center()).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("the box's centre %1,%2, the window's %3,%4")
+                            .arg(box.frame.center().x())
+                            .arg(box.frame.center().y())
+                            .arg(form->frameGeometry().center().x())
+                            .arg(form->frameGeometry().center().y())));
     QCOMPARE(copies.count() + pastes.count() + abouts.count(), 0);
     QCOMPARE(form->NewestAboutWindow(), nullptr);
     QCOMPARE(Shown(*form), QStringLiteral(" 0 "));

@@ -139,7 +139,8 @@ class PresentationTest : public QObject {
   void windowIcon() {
     pcalc::ui::SetApplicationIdentity();
     QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("io.github.pcalc"));
-    auto form = OpenForm();
+    auto form = OpenForm();  // the window before the icon, as the program shows it
+    QCoreApplication::processEvents();
     const QIcon icon = form->windowIcon();
     QVERIFY(!icon.isNull());
     QVERIFY(!icon.pixmap(64).isNull());
