@@ -289,6 +289,9 @@ LAYOUT_STEPS = [
     ("Esc", "keys 9", " 0 "),
     ("Ctrl+V of ' 25 '", "paste  25 ", " 25 "),
     ("KP_Multiply 4 KP_Enter", "keys 63 13 104", " 100 "),
+    # A number as other programs copy it, a line end and all.
+    ("Ctrl+V of '26.5' and a line end", "paste 26.5\n", " 26.5"),
+    ("KP_Multiply 2 KP_Enter", "keys 63 11 104", " 53.0"),
 ]
 # The main keyboard's point, comma and slash, by the keys that type them in
 # each group: the comma stays ignored.
@@ -314,9 +317,12 @@ WINDOWS_STEPS = [
      "keys 63 79 80 81 82 83 85 104", " 2715.5"),
     ("Ctrl+V of ' 25 '", "paste  25 ", " 25 "),
     ("KP_Divide 5 KP_Enter", "keys 106 14 104", " 5 "),
+    ("Ctrl+V of '12', as other programs copy it", "paste 12", " 12 "),
+    ("KP_Add 1 KP_Enter", "keys 86 10 104", " 13 "),
     ("ru group: Escape KP_1 KP_Decimal KP_5", "group 1 keys 9 87 91 84", " 1.5"),
     ("ru group: KP_Add 1 2 KP_Enter", "keys 86 10 11 104", " 13.5"),
     ("ru group: Ctrl+V of '-7.25'", "paste -7.25", "-7.25"),
+    ("ru group: Ctrl+V of '1,5', as a Russian document writes it", "paste 1,5", " 1.5"),
     ("ru group: 1 KP_Divide 0 Return: the box", "keys 10 106 19 36", "box"),
     ("ru group: Return closes the box", "keys 36", " 0 "),
     ("us group: click 7 + 8 =", "group 0 click BitBtn7 BitBtn26 BitBtn8 BitBtn25", " 15 "),
