@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QIcon>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,9 @@ void StyleMenuBar(QMenuBar& bar);
 // Where a key `key` (its rectangle) draws its caption, when the key paints
 // the caption itself; nullopt where the style's own push button is right.
 std::optional<QRect> KeyCaptionRect(const QRect& key);
+
+// The program's icon, in every size it is drawn at that the system can show.
+QIcon ProgramIcon();
 
 // The heap: one for every thread (before the application object exists),
 // and its free pages handed back to the system.

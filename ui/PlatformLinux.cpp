@@ -2,6 +2,8 @@
 // own menu bar and push buttons are right, glibc's heap is trimmed, and what
 // an event changed is told through an AT-SPI notification.
 #include <QAccessible>
+#include <QIcon>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -22,6 +24,11 @@ void StyleMenuBar(QMenuBar& /*bar*/) {}
 
 std::optional<QRect> KeyCaptionRect(const QRect& /*key*/) {
   return std::nullopt;
+}
+
+QIcon ProgramIcon() {
+  // A raster compiled into the program: no image or icon plugin to load.
+  return QIcon(QPixmap(QStringLiteral(":/pcalc/io.github.pcalc.png")));
 }
 
 void UseOneHeap() {

@@ -1,4 +1,5 @@
-// Windows: the design's font asked for by name, the Windows style's padding
+// Windows: the design's font asked for by name, the icon as drawn for each
+// size in the program's icon resource, the Windows style's padding
 // narrowed to the design's, and what an event changed raised as a UI
 // Automation notification, which Windows screen readers speak wherever the
 // focus is. The heap needs nothing.
@@ -10,7 +11,10 @@
 #include <QAccessible>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QWidget>
@@ -60,6 +64,24 @@ void StyleMenuBar(QMenuBar& bar) {
 // "Sqr": the caption may use the face up to the 1-px frame.
 std::optional<QRect> KeyCaptionRect(const QRect& key) {
   return key.adjusted(1, 1, -1, -1);
+}
+
+// The sizes drawn for the icon resource that Windows itself shows in
+// Explorer, each taken as drawn, so that the title bar's 16 px is the sharp
+// one and not the large one scaled down. The compiled-in raster if the
+// program carries no such resource.
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (const int size : {16, 20, 24, 32, 40, 48, 64, 256}) {
+    auto* handle = static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), L"IDI_ICON1", IMAGE_ICON, size, size, 0));
+    if (handle == nullptr) continue;
+    const QImage image = QImage::fromHICON(handle);
+    DestroyIcon(handle);
+    if (image.width() == size) icon.addPixmap(QPixmap::fromImage(image));
+  }
+  if (icon.isNull()) return QIcon(QPixmap(QStringLiteral(":/pcalc/io.github.pcalc.png")));
+  return icon;
 }
 
 void UseOneHeap() {}

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/Platform.h"
+
 namespace pcalc::ui {
 
 namespace {
@@ -123,12 +125,9 @@ void PaintCaptionsRed(const QPalette& palette, const QList<QPushButton*>& keys) 
 
 void SetApplicationIdentity() {
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.pcalc"));
-  // A raster compiled into the program: no image or icon plugin to load. Its
-  // decoding (a millisecond, a twentieth of the start) waits until the event
-  // loop runs, after the main window is shown; every window then takes it.
-  QTimer::singleShot(0, qApp, [] {
-    QGuiApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/pcalc/io.github.pcalc.png"))));
-  });
+  // Its decoding (a millisecond, a twentieth of the start) waits until the
+  // event loop runs, after the main window is shown; every window then takes it.
+  QTimer::singleShot(0, qApp, [] { QGuiApplication::setWindowIcon(platform::ProgramIcon()); });
 }
 
 }  // namespace pcalc::ui
