@@ -16,10 +16,14 @@
 #
 # PCALC_WINE_CACHE      the cache's parent folder (default /var/cache/pcalc)
 # PCALC_DEBIAN_MIRROR   the archive to fetch from, instead of the machine's
+# PCALC_APT_ETC         where the machine's apt sources are (default /etc/apt)
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=scripts/root.sh
+source "$ROOT/scripts/root.sh"
 cache=${PCALC_WINE_CACHE:-/var/cache/pcalc}
+apt_etc=${PCALC_APT_ETC:-/etc/apt}
 suite=trixie
 version=10.0~repack
 packages=(wine64 wine libwine fonts-wine)
@@ -38,7 +42,7 @@ step_done() { echo "wine10-root:   took $((SECONDS - step_start)) s" >&2; }
 # The main archive, not the security one: the first entry whose suites are
 # not "-security" ones.
 machine_mirror() {
-  local sources=/etc/apt/sources.list.d/debian.sources
+  local sources=$apt_etc/sources.list.d/debian.sources
   if [[ -f $sources ]]; then
     awk 'BEGIN { RS = ""; FS = "\n" }
       {
@@ -49,9 +53,9 @@ machine_mirror() {
         }
         if (uris != "" && suites !~ /-security/) { print u[1]; exit }
       }' "$sources"
-  elif [[ -f /etc/apt/sources.list ]]; then
+  elif [[ -f $apt_etc/sources.list ]]; then
     awk '$1 == "deb" && $0 !~ /-security/ { for (i = 2; i <= NF; i++) if ($i !~ /^\[/) { print $i; exit } }' \
-      /etc/apt/sources.list
+      "$apt_etc/sources.list"
   fi
 }
 
@@ -94,9 +98,9 @@ make_root() {
   unshare --mount --propagation private \
     debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$log" 2>&1 ||
     { tail -n 20 "$log" >&2; fail "debootstrap $suite from $mirror failed (is $suite there?)"; }
-  # shellcheck source=scripts/root.sh
-  source "$ROOT/scripts/root.sh"
-  run_in_root "$root" "" "" sh -c 'apt-get -q update && apt-cache policy wine64' >>"$log" 2>&1 ||
+  # A dated snapshot of the archive is as good as its current state, though
+  # its Release file is past its date.
+  run_in_root "$root" "" "" apt-get -q -o Acquire::Check-Valid-Until=false update >>"$log" 2>&1 ||
     { tail -n 20 "$log" >&2; fail "apt-get update in the $suite root failed"; }
   local pick
   pick=$(run_in_root "$root" "" "" apt-cache madison wine64 | awk -F' *[|] *' '{ print $2 }' |

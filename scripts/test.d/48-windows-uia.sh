@@ -2,7 +2,9 @@
 # pcalc.exe as a Windows screen reader meets it, under Wine 10 (Debian 13's
 # own, in a root of its own kept in a cache: scripts/wine10-root.sh), on a
 # private Xvfb, in a fresh Wine prefix, read from another process by a UI
-# Automation client (tests/uia/uia_client.c, built with MinGW):
+# Automation client (tests/uia/uia_client.c, built with MinGW); the root
+# script's cache decisions are checked first, without a root
+# (tests/scripts/wine10_root_cache_test.sh):
 #   - the tree: every key of ui/KeyTable.cpp by its name, with its object
 #     name as automation id, and no other button; the display "Дисплей" with
 #     a read-only Value pattern; the slider "Основание"; the three menus; the
@@ -34,6 +36,10 @@ fail() {
 }
 
 [[ $(id -u) -eq 0 ]] || unavailable "a root to run Wine 10 in needs root (chroot, mounts)"
+
+echo "--- the root script's cache decisions and errors, with debootstrap and apt faked"
+bash "$ROOT/tests/scripts/wine10_root_cache_test.sh"
+took
 
 echo "--- Wine 10 in a Debian 13 root (scripts/wine10-root.sh)"
 root=$("$ROOT/scripts/wine10-root.sh" | tail -n 1) || unavailable "no Debian 13 root with Wine 10"
@@ -87,7 +93,7 @@ took
 
 echo "--- the tree, from another process"
 title='Интерфейс р-ичного калькулятора'
-in_root WINEDEBUG=-all,+uiautomation wine /build/pcalc.exe >"$work/pcalc.out" 2>"$work/trace" &
+in_root WINEDEBUG=-all,+uiautomation wine /build/pcalc.exe >/dev/null 2>"$work/trace" &
 pcalc_pid=$!
 window=''
 for _ in $(seq 200); do
@@ -190,6 +196,7 @@ for _ in $(seq 40); do
 done
 sleep 0.3
 sequence_end=$(wc -l <"$work/trace")
+echo "Wine's trace of pcalc.exe: $sequence_end lines so far"
 events "$sequence_end" | sed -n 's/^notification //p' >"$work/notifications"
 printf '4 1 %s\n' "${expected[@]}" >"$work/expected"
 echo "raised (kind, processing, text) against what is expected (Other = 4, ImportantMostRecent = 1):"
