@@ -6,9 +6,10 @@
 # script's cache decisions are checked first, without a root
 # (tests/scripts/wine10_root_cache_test.sh):
 #   - the tree: every key of ui/KeyTable.cpp by its name, with its object
-#     name as automation id, and no other button; the display "Дисплей" with
-#     a read-only Value pattern; the slider "Основание"; the three menus; the
-#     status bar, found by its control type, and its summary;
+#     name as automation id, and no other button; the display "Дисплей"; the
+#     slider "Основание"; the three menus; the status bar, found by its
+#     control type, and its summary (Wine 10's client reads no control
+#     pattern: the display's number is checked as heard, below);
 #   - the summary after each step of a scripted sequence, and the slider's
 #     range: 2 and 16 at its ends, as the status bar and the slider's own
 #     value changes say;

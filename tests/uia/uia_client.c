@@ -6,12 +6,11 @@
  *   uia_client tree KEYS SUMMARY MENU...
  *       checks the tree: each key of KEYS (lines "objectName<TAB>name", UTF-8)
  *       once, a button by that name with its object name as automation id,
- *       and no other button; the display "Дисплей" with a read-only Value
- *       pattern; the slider "Основание"; the menu bar's menus, MENU... in
- *       order; the status bar, found by a search for its control type, named
- *       SUMMARY. Prints each key's centre on the screen ("centre OBJECTNAME X
- *       Y"), the slider's ("centre TrackBar1 X Y") and each menu title's
- *       ("menu TITLE X Y").
+ *       and no other button; the display "Дисплей"; the slider "Основание";
+ *       the menu bar's menus, MENU... in order; the status bar, found by a
+ *       search for its control type, named SUMMARY. Prints each key's centre
+ *       on the screen ("centre OBJECTNAME X Y"), the slider's ("centre
+ *       TrackBar1 X Y") and each menu title's ("menu TITLE X Y").
  *   uia_client watch SECONDS
  *       prints the status bar's name each time it changes, for SECONDS
  *   uia_client dump
@@ -326,19 +325,19 @@ static int Tree(HUIANODE window, int argc, wchar_t** argv) {
 
   /* Its number cannot be read here: Wine 10's client answers no Value,
    * RangeValue or Text pattern query but whether a Value pattern is
-   * read-only. */
+   * read-only, which is shown for what it is worth. */
   Element* display = NULL;
   Element* slider = NULL;
   for (LONG i = 0; i < count; i++) {
     if (wcscmp(all[i].name, L"Дисплей") == 0) display = &all[i];
     if (wcscmp(all[i].name, L"Основание") == 0 && all[i].controlType == kSlider) slider = &all[i];
   }
-  Check(display && display->hasValuePattern && display->readOnly,
-        L"the display \"Дисплей\" with a read-only Value pattern",
-        !display                    ? L"no element named \"Дисплей\""
-        : !display->hasValuePattern ? L"it has no Value pattern"
-        : !display->readOnly        ? L"its Value pattern can be set"
-                                    : NULL);
+  if (display)
+    swprintf(seen, 1024, L"control type %d, %ls", display->controlType,
+             !display->hasValuePattern ? L"no Value pattern"
+             : display->readOnly       ? L"a read-only Value pattern"
+                                       : L"a Value pattern that can be set");
+  Check(display != NULL, L"the display \"Дисплей\"", display ? seen : L"no element of that name");
   Check(slider != NULL, L"the slider \"Основание\"", slider ? NULL : L"no slider of that name");
   if (slider) PrintCentre(slider);
 
