@@ -6,6 +6,8 @@
 #       runs CMD chrooted into ROOT with /proc and /dev, WORK (if not empty)
 #       as its /tmp with the machine's /tmp/.X11-unix inside, so that a
 #       private Xvfb's display is there, and BUILD (if not empty) as /build.
+#       Given a WORK, the root itself is read-only: runs that share a cached
+#       root write only in their own folders. Without one it is being made.
 #       The mounts are made in a mount namespace of CMD's own: they are gone
 #       when CMD and whatever it left running (a wineserver) have ended, on
 #       success, failure or kill alike, and never show outside it. Every call
@@ -20,6 +22,10 @@ run_in_root() {
     set -e
     root=$1 work=$2 build=$3
     shift 3
+    if [[ -n $work ]]; then
+      mount --bind "$root" "$root"
+      mount -o remount,bind,ro "$root"
+    fi
     mount -t proc proc "$root/proc"
     mount --rbind /dev "$root/dev"
     if [[ -n $work ]]; then
