@@ -177,6 +177,8 @@ integer_mode 1 &&
   summary_is '1 4, основание 11, целые числа, в памяти 15 по основанию 10'
 timeout 5 xdotool windowfocus --sync "$window" || fail "no focus"
 xdotool key period
+# One notification an event at most, and none from the +, which changes
+# nothing shown.
 expected=(
   "$started"
   "1"
