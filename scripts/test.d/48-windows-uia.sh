@@ -115,7 +115,7 @@ while read -r _ object x y; do centre[$object]="$x $y"; done < <(grep '^centre '
 took
 
 # The status bar's name each time it changes, as the sequence runs.
-client watch 600 >"$work/watch" &
+client watch 600 >"$work/watch" 2>"$work/watch.err" &
 watch_pid=$!
 seen=0  # the lines of it that a wait has gone past
 # Waits until the status bar says $1 (a whole summary), after what it said
@@ -234,7 +234,7 @@ timeout 5 xdotool windowfocus --sync "$window" || fail "no focus"
 # In the table's order, but for 1/x (BitBtn31), clicked while the display
 # holds a number other than 0, so that no box for a division by zero opens.
 mapfile -t order < <(cut -f1 "$build/keys.txt" | grep -vx BitBtn31 | sed '/^BitBtn7$/a BitBtn31')
-client focus "${#order[@]}" 60 >"$work/focus" &
+client focus "${#order[@]}" 30 >"$work/focus" 2>"$work/focus.err" &
 focus_pid=$!
 for _ in $(seq 200); do
   grep -qx ready "$work/focus" && break
@@ -245,7 +245,7 @@ for object in "${order[@]}"; do
   click "$object"
   sleep 0.1
 done
-timeout 60 tail --pid="$focus_pid" -f /dev/null || true
+timeout 40 tail --pid="$focus_pid" -f /dev/null || true
 focus_pid=''
 for object in "${order[@]}"; do
   printf 'focus %s\t%s\n' "$object" "$(awk -F'\t' -v o="$object" '$1 == o { print $2 }' "$build/keys.txt")"
