@@ -249,10 +249,18 @@ void Calculator::MemoryRecall() {
   if (!state_.memoryEmpty) {
     const PNumber& memory = state_.memory;
     state_.current = memory;
-    Show(memory.Text.str());
-    WriteSliderPosition(memory.Base);
-    view_.SetRadixIndicator(std::to_string(memory.Base));
-    EnableDigitKeys(memory.Base);
+    if (memory.Base != state_.radix) {
+      // The slider moved as the user's move would, and the base change that
+      // follows writes the display, the radix indicator and the digit keys,
+      // each once.
+      view_.SetSliderPosition(memory.Base);
+      RadixChanged(memory.Base);
+    } else {
+      Show(memory.Text.str());
+      view_.SetSliderPosition(memory.Base);
+      view_.SetRadixIndicator(std::to_string(memory.Base));
+      EnableDigitKeys(memory.Base);
+    }
   }
   state_.entryStarted = false;
 }
@@ -288,11 +296,6 @@ void Calculator::MemoryAdd() {
 }
 
 // ---- Radix and number mode -------------------------------------------------
-
-void Calculator::WriteSliderPosition(int radix) {
-  view_.SetSliderPosition(radix);
-  if (radix != state_.radix) RadixChanged(radix);  // as the user's move would, once
-}
 
 void Calculator::RadixChanged(int radix) {
   PNumber& current = state_.current;

@@ -133,8 +133,6 @@ class Calculator {
   // Shows Current.Value as text; returns the count of fraction digits written.
   std::uint8_t ResultStep();
   void DivisionByZero();
-  // The engine's own move of the slider, to a recalled number's radix.
-  void WriteSliderPosition(int radix);
 
   View& view_;
   State state_;

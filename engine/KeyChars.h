@@ -1,6 +1,6 @@
-// The one-byte character codes that Calculator::KeyPress takes for the keys and
-// menu commands without a printable character; the window's key routing
-// produces the same codes.
+// The one-byte character codes of the keys and menu commands without a
+// printable character: the keyboard's character table (CommandForChar) takes
+// them, and the window's key routing produces the same codes.
 #pragma once
 
 namespace pcalc::chars {

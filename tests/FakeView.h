@@ -48,11 +48,18 @@ class FakeView : public View {
     Op pendingOp = Op::kNone;
   };
   std::vector<Shown> shown;
+  // How often each control was written.
+  int displayWrites = 0;
   int memoryIndicatorWrites = 0;
   int radixIndicatorWrites = 0;
+  int sliderWrites = 0;
+  std::array<int, 16> digitKeyWrites{};
   Calculator* calculator = nullptr;  // receives RadixChanged
 
-  void SetDisplayText(std::string_view text) override { display = text; }
+  void SetDisplayText(std::string_view text) override {
+    display = text;
+    ++displayWrites;
+  }
   void SetMemoryIndicator(std::string_view text) override {
     memoryIndicator = text;
     ++memoryIndicatorWrites;
@@ -61,8 +68,14 @@ class FakeView : public View {
     radixIndicator = text;
     ++radixIndicatorWrites;
   }
-  void SetSliderPosition(int position) override { slider = position; }
-  void SetDigitKeyEnabled(int digit, bool enabled) override { digitEnabled.at(digit) = enabled; }
+  void SetSliderPosition(int position) override {
+    slider = position;
+    ++sliderWrites;
+  }
+  void SetDigitKeyEnabled(int digit, bool enabled) override {
+    digitEnabled.at(digit) = enabled;
+    ++digitKeyWrites.at(digit);
+  }
   void SetPointKeyEnabled(bool enabled) override { pointEnabled = enabled; }
   void SetIntegerModeChecked(bool checked) override { integerChecked = checked; }
   void SetFractionModeChecked(bool checked) override { fractionChecked = checked; }

@@ -279,21 +279,40 @@ TEST(MemoryStore, ZeroAlwaysWritesIndicator) {
   EXPECT_EQ(rig.view.memoryIndicator, "");
 }
 
-// MR's slider write runs the base change, once, before MR goes on, and only
-// when the slider moves: the base change is the second base indicator write.
-TEST(MemoryRecall, NestedBaseChange) {
-  Rig rig;
-  RunScript(rig, "0.30 MS r2");
-  EXPECT_EQ(rig.view.display, " 0.01");
-  rig.view.radixIndicatorWrites = 0;
-  RunScript(rig, "MR");
-  EXPECT_EQ(rig.view.radixIndicatorWrites, 2);
-  EXPECT_EQ(rig.view.slider, 10);
-  EXPECT_EQ(rig.calc.state().current.Text.str(), " 0.29");
-  rig.view.radixIndicatorWrites = 0;
-  RunScript(rig, "MR");
-  EXPECT_EQ(rig.view.radixIndicatorWrites, 1) << "the slider is already at the memory's radix";
-  EXPECT_EQ(rig.view.display, " 0.30");
+// MR writes each control once, into another radix too (where the base
+// change writes the display, the radix indicator and the digit keys), and
+// converts afresh only when the radix moves.
+TEST(MemoryRecall, WritesEachControlOnce) {
+  struct Case {
+    const char* name;
+    const char* keys;  // before MR
+    int slider;
+    const char* display;
+  };
+  const Case cases[] = {
+      {"into another radix", "0.30 MS r2", 10, " 0.29"},
+      {"into its own radix", "0.30 MS 7", 10, " 0.30"},
+      {"from 16 into 10", "0.30 MS r16 1", 10, " 0.29"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    RunScript(rig, c.keys);
+    rig.view.displayWrites = rig.view.radixIndicatorWrites = rig.view.sliderWrites = 0;
+    rig.view.memoryIndicatorWrites = 0;
+    rig.view.digitKeyWrites = {};
+    RunScript(rig, "MR");
+    EXPECT_EQ(rig.view.displayWrites, 1);
+    EXPECT_EQ(rig.view.radixIndicatorWrites, 1);
+    EXPECT_EQ(rig.view.sliderWrites, 1);
+    EXPECT_EQ(rig.view.memoryIndicatorWrites, 0);
+    for (int digit = 2; digit <= 15; ++digit)
+      EXPECT_EQ(rig.view.digitKeyWrites.at(digit), 1) << "digit " << digit;
+    EXPECT_EQ(rig.view.slider, c.slider);
+    EXPECT_EQ(rig.view.radixIndicator, "10");
+    EXPECT_EQ(rig.view.display, c.display);
+    EXPECT_EQ(rig.calc.state().current.Text.str(), c.display);
+  }
 }
 
 // The fake is a plain store, as the window is: a write of the slider runs

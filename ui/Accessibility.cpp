@@ -4,13 +4,11 @@
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QFontMetrics>
 #include <QMetaObject>
 #include <QPointer>
-#include <QStyle>
 
+#include "ui/FieldLayout.h"
 #include "ui/Key.h"
-#include "ui/MainWindow.h"
 #include "ui/RadixSlider.h"
 #include "ui/StaticField.h"
 #include "ui/TextSegments.h"
@@ -54,46 +52,15 @@ class FieldAccessible final : public QAccessibleWidget, public QAccessibleTextIn
     return Read().mid(start, end - start);
   }
   int characterCount() const override { return static_cast<int>(Read().size()); }
-  // The blanks of the reading lie before the painted text, one blank's width
-  // each; a reading that stands for an empty field covers the whole field.
   QRect characterRect(int offset) const override {
     if (offset < 0 || offset >= characterCount()) return {};
-    const int pad = Field().ReadingPad();
-    const QRect inside = Field().contentsRect();
-    QRect box = inside;
-    if (pad >= 0) {
-      const QFontMetrics metrics(widget()->font());
-      const QRect line = TextRect();
-      const QString& shown = Field().ShownText();
-      const int blank = metrics.horizontalAdvance(u' ');
-      if (offset < pad) {
-        box = QRect(line.left() - (pad - offset) * blank, line.top(), blank, line.height());
-      } else if (offset - pad < shown.size()) {
-        const int x = line.left() + metrics.horizontalAdvance(shown.left(offset - pad));
-        box =
-            QRect(x, line.top(), metrics.horizontalAdvance(shown.at(offset - pad)), line.height());
-      } else {  // the blanks after a text that is not right-aligned
-        box = QRect(line.right() + 1 + (offset - pad - static_cast<int>(shown.size())) * blank,
-                    line.top(), blank, line.height());
-      }
-      box &= inside;
-    }
+    const QRect box =
+        ReadingCharacterBox(Field().Line(), Field().fontMetrics(), Field().ReadingLayout(), offset);
     return QRect(widget()->mapToGlobal(box.topLeft()), box.size());
   }
   int offsetAtPoint(const QPoint& point) const override {
-    const QPoint local = widget()->mapFromGlobal(point);
-    const int pad = Field().ReadingPad();
-    if (pad < 0) return Field().contentsRect().contains(local) && characterCount() > 0 ? 0 : -1;
-    const QFontMetrics metrics(widget()->font());
-    const QRect line = TextRect();
-    if (!line.contains(local)) return -1;
-    const QString& shown = Field().ShownText();
-    int x = line.left();
-    for (int i = 0; i < shown.size(); ++i) {
-      x += metrics.horizontalAdvance(shown.at(i));
-      if (local.x() < x) return pad + i;
-    }
-    return -1;
+    return ReadingOffsetAt(Field().Line(), Field().fontMetrics(), Field().ReadingLayout(),
+                           widget()->mapFromGlobal(point));
   }
   // The toolkit's own answers to these loop for ever on a text that starts
   // with a blank (its line edit's too), so a field gives its own.
@@ -119,15 +86,6 @@ class FieldAccessible final : public QAccessibleWidget, public QAccessibleTextIn
   const StaticField& Field() const { return *static_cast<const StaticField*>(widget()); }
   QAccessibleInterface* Child() const { return Field().AccessibleChild(); }
   const QString& Read() const { return Field().Reading(); }
-  // Where the painted line lies in the field.
-  QRect TextRect() const {
-    const QRect inside = Field().contentsRect();
-    const QFontMetrics metrics(Field().font());
-    const int flags = static_cast<int>(Field().Alignment() | Qt::TextSingleLine);
-    return QStyle::alignedRect(
-        Qt::LeftToRight, Qt::Alignment(flags),
-        QSize(metrics.horizontalAdvance(Field().ShownText()), metrics.height()), inside);
-  }
 };
 
 // As the toolkit's own push button accessible, but for the description.
@@ -208,12 +166,16 @@ class SliderAccessible final : public QAccessibleWidget, public QAccessibleValue
 // number and the radix without asking, and nothing cuts the focus that follows.
 class FrameAccessible final : public QAccessibleWidget {
  public:
-  explicit FrameAccessible(MainWindow* window) : QAccessibleWidget(window, QAccessible::Window) {}
+  FrameAccessible(QWidget* window, const DescribedWindow* described)
+      : QAccessibleWidget(window, QAccessible::Window), described_(described) {}
 
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Description) return static_cast<MainWindow*>(widget())->Summary();
+    if (t == QAccessible::Description) return described_->Description();
     return QAccessibleWidget::text(t);
   }
+
+ private:
+  const DescribedWindow* described_;
 };
 
 // Each of the window's own classes by its exact class name: the toolkit asks
@@ -225,8 +187,10 @@ QAccessibleInterface* Create(const QString& className, QObject* object) {
     return new KeyAccessible(static_cast<Key*>(object));
   if (className == QLatin1String(RadixSlider::staticMetaObject.className()))
     return new SliderAccessible(static_cast<RadixSlider*>(object));
-  if (className == QLatin1String(MainWindow::staticMetaObject.className()))
-    return new FrameAccessible(static_cast<MainWindow*>(object));
+  // Asked first with the most derived class, so the window is the reader's own.
+  if (object != nullptr && object->isWidgetType())
+    if (const auto* described = dynamic_cast<const DescribedWindow*>(object))
+      return new FrameAccessible(static_cast<QWidget*>(object), described);
   return nullptr;
 }
 

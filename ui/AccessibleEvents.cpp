@@ -17,10 +17,13 @@ bool AccessibleEventsHeard() {
 }
 
 void SendAccessibleEvent(QAccessibleEvent& event) {
-  if (g_recorder != nullptr)
-    g_recorder(&event);
-  else
-    QAccessible::updateAccessibility(&event);
+  if (!RecordAccessibleEvent(event)) QAccessible::updateAccessibility(&event);
+}
+
+bool RecordAccessibleEvent(QAccessibleEvent& event) {
+  if (g_recorder == nullptr) return false;
+  g_recorder(&event);
+  return true;
 }
 
 }  // namespace pcalc::ui

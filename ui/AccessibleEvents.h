@@ -22,4 +22,8 @@ bool AccessibleEventsHeard();
 
 void SendAccessibleEvent(QAccessibleEvent& event);
 
+// Hands the event to the recorder a test installed; false when none is, so
+// that a platform that tells its readers by other means tells them instead.
+bool RecordAccessibleEvent(QAccessibleEvent& event);
+
 }  // namespace pcalc::ui

@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QStringList>
 
+#include "ui/Platform.h"
+
 namespace pcalc::ui::design {
 
 // Top left of the frame of the main window and of each about window.
@@ -21,19 +23,12 @@ inline constexpr int kFontPixels = 11;
 inline constexpr int kDisplayFontPixels = 16;
 inline constexpr int kMemoryFontPixels = 19;
 
-// "MS Sans Serif" at a character height, or whatever sans font fontconfig
-// matches for it; no font enumeration. Windows has "MS Sans Serif" only as a
-// bitmap font, and without fontconfig Qt falls back to whichever family comes
-// to hand (a thin serif, a math font), so there the font is named on purpose:
-// the design's font in its TrueType form ("Microsoft Sans Serif" on Windows,
-// "MS Sans Serif" under Wine), then Tahoma.
+// "MS Sans Serif" at a character height, or whatever sans font matches it;
+// no font enumeration. Which families are asked for is the platform's
+// (ui/Platform.h): without fontconfig Qt falls back to whichever family comes
+// to hand (a thin serif, a math font), so there the font is named on purpose.
 inline QFont Font(int pixels = kFontPixels) {
-#if defined(Q_OS_WIN)
-  QFont font(QStringList{QStringLiteral("Microsoft Sans Serif"), QStringLiteral("MS Sans Serif"),
-                         QStringLiteral("Tahoma")});
-#else
-  QFont font(QStringList{QStringLiteral("MS Sans Serif")});
-#endif
+  QFont font(platform::FontFamilies());
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixels);
   return font;

@@ -2,32 +2,22 @@
 
 #include <QTimer>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
+#include "ui/Platform.h"
 
 namespace pcalc::ui {
 
 namespace {
 
-void TrimHeap() {
-#if defined(__GLIBC__)
-  malloc_trim(0);
-#endif
-}
-
-HeapTrimmer g_trimmer = TrimHeap;
+HeapTrimmer g_trimmer = platform::TrimHeap;
 
 }  // namespace
 
 void SetHeapTrimmer(HeapTrimmer trimmer) {
-  g_trimmer = trimmer != nullptr ? trimmer : TrimHeap;
+  g_trimmer = trimmer != nullptr ? trimmer : platform::TrimHeap;
 }
 
 void UseOneHeap() {
-#if defined(__GLIBC__)
-  mallopt(M_ARENA_MAX, 1);
-#endif
+  platform::UseOneHeap();
 }
 
 void GiveBackFreedMemoryLater() {

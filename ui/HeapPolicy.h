@@ -1,6 +1,7 @@
 // How the program keeps its resident memory down after a long paste: one heap
 // for every thread, and the heap's free pages handed back once the event that
-// dropped a long text is over. glibc only; elsewhere there is nothing to do.
+// dropped a long text is over. What that takes is the platform's (ui/Platform.h):
+// glibc's heap needs it; elsewhere there may be nothing to do.
 #pragma once
 
 namespace pcalc::ui {
@@ -17,7 +18,7 @@ void UseOneHeap();
 // several times in one event, it trims once.
 void GiveBackFreedMemoryLater();
 
-// What hands the pages back (malloc_trim, where there is one), replaced by a
+// What hands the pages back (the platform's trim), replaced by a
 // test that must see it done; null puts the allocator's own back.
 using HeapTrimmer = void (*)();
 void SetHeapTrimmer(HeapTrimmer trimmer);

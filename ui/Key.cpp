@@ -3,6 +3,9 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <optional>
+
+#include "ui/Platform.h"
 
 namespace pcalc::ui {
 
@@ -11,23 +14,19 @@ Key::Key(const QString& caption, QWidget* parent) : QPushButton(caption, parent)
 QRect Key::CaptionRect() const {
   QStyleOptionButton option;
   initStyleOption(&option);
-#if defined(Q_OS_WIN)
-  // The theme's content margins (3 px a side) leave a 25-px key too little for "Sqr".
-  return option.rect.adjusted(1, 1, -1, -1);
-#else
-  return style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-#endif
+  return platform::KeyCaptionRect(option.rect)
+      .value_or(style()->subElementRect(QStyle::SE_PushButtonContents, &option, this));
 }
 
-#if defined(Q_OS_WIN)
-// The style's own push button, but with the caption in CaptionRect.
-void Key::paintEvent(QPaintEvent* /*event*/) {
-  QStylePainter painter(this);
+void Key::paintEvent(QPaintEvent* event) {
   QStyleOptionButton option;
   initStyleOption(&option);
+  const std::optional<QRect> caption = platform::KeyCaptionRect(option.rect);
+  if (!caption) return QPushButton::paintEvent(event);
+  QStylePainter painter(this);
   painter.drawControl(QStyle::CE_PushButtonBevel, option);
   QStyleOptionButton label = option;
-  label.rect = CaptionRect();
+  label.rect = *caption;
   painter.drawControl(QStyle::CE_PushButtonLabel, label);
   if (option.state & QStyle::State_HasFocus) {
     QStyleOptionFocusRect focus;
@@ -36,6 +35,5 @@ void Key::paintEvent(QPaintEvent* /*event*/) {
     painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
   }
 }
-#endif
 
 }  // namespace pcalc::ui

@@ -18,10 +18,10 @@ class Key final : public QPushButton {
   // Where the caption is drawn, and clipped.
   QRect CaptionRect() const;
 
-#if defined(Q_OS_WIN)
  protected:
+  // The style's own push button, but with the caption where the platform
+  // puts it (ui/Platform.h), if it does.
   void paintEvent(QPaintEvent* event) override;
-#endif
 };
 
 }  // namespace pcalc::ui

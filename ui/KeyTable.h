@@ -26,10 +26,15 @@ struct KeyDesign {
   // Said after the name, where the hint tells a listener more than the name
   // does; null for the other keys.
   const char* description;  // UTF-8
-  Heard heard;              // what a screen reader is told after the key
 };
 
 std::span<const KeyDesign> Keys();
+
+// What kind of utterance an event gets: a command, from a key, the keyboard
+// or the menu alike; a step of the slider, with the focus on it or not. The
+// one place that decides it.
+Heard HeardAfter(Command command);
+Heard HeardAfterSliderStep(bool sliderFocused);
 
 // The key that has the focus at start, first in the tab order; the other keys
 // follow in the table's order, then the slider.

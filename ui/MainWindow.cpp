@@ -13,9 +13,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#if defined(Q_OS_WIN)
-#include <QProxyStyle>
-#endif
 #include <exception>
 
 #include "ui/AboutWindow.h"
@@ -24,30 +21,13 @@
 #include "ui/Key.h"
 #include "ui/KeyRouting.h"
 #include "ui/KeyTable.h"
+#include "ui/Platform.h"
 #include "ui/Presentation.h"
 #include "ui/RadixSlider.h"
 #include "ui/Readout.h"
 #include "ui/StaticField.h"
 
 namespace pcalc::ui {
-
-#if defined(Q_OS_WIN)
-namespace {
-
-// The menu bar's style with a 4-px margin each side of a title, as under Fusion.
-class MenuBarStyle final : public QProxyStyle {
- public:
-  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
-                         const QWidget* widget) const override {
-    QSize item = QProxyStyle::sizeFromContents(type, option, size, widget);
-    // The Windows style's 8 px a side would put "Справка" behind the extension button.
-    if (type == CT_MenuBarItem && !size.isEmpty()) item.setWidth(size.width() + 8);
-    return item;
-  }
-};
-
-}  // namespace
-#endif
 
 namespace {
 
@@ -78,8 +58,8 @@ class Telling {
 
 }  // namespace
 
-void MainWindow::Press(Command command, Heard heard, Origin origin) noexcept {
-  const Telling told(readout_, heard);
+void MainWindow::Press(Command command, Origin origin) noexcept {
+  const Telling told(readout_, HeardAfter(command));
   try {
     // Only a paste reads the clipboard: another program may hold it a while.
     const std::optional<std::string> clipboard =
@@ -93,8 +73,7 @@ void MainWindow::Press(Command command, Heard heard, Origin origin) noexcept {
 // Inside the report the slider's value has not caught up yet; its position is
 // where the step went.
 void MainWindow::SliderStepped() noexcept {
-  const Telling told(readout_,
-                     radixSlider_->hasFocus() ? Heard::kFocusedSliderStep : Heard::kValue);
+  const Telling told(readout_, HeardAfterSliderStep(radixSlider_->hasFocus()));
   try {
     calculator_.RadixChanged(radixSlider_->sliderPosition());
   } catch (...) {
@@ -152,20 +131,15 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   KeyFor(kFirstTabStop)->setFocus();
   Run([this] { calculator_.Start(); });
   // From here on a screen reader is told what each event changed.
-  readout_ = new Readout(display_, [this] { return Now(); });
-  display_->SetAccessibleChild(readout_->StatusBarId());
-}
-
-Scene MainWindow::Now() const {
-  const std::string_view memory =
-      StaticField::ShownPart(calculator_.state().memory.Text, display_->Alignment());
-  return {display_->ShownText(),           Utf8(radixIndicator_->Caption()).toInt(),
-          calculator_.state().memoryEmpty, Utf8(memory),
-          calculator_.state().memory.Base, !calculator_.state().fractionMode};
+  readout_ = new Readout(calculator_, *this, {display_, memoryIndicator_, radixIndicator_});
 }
 
 QString MainWindow::Summary() const {
-  return readout_ != nullptr ? ui::Summary(Now()) : QString();
+  return readout_ != nullptr ? readout_->Summary() : QString();
+}
+
+QString MainWindow::Description() const {
+  return Summary();
 }
 
 MainWindow::~MainWindow() = default;
@@ -219,8 +193,7 @@ void MainWindow::BuildControls() {
     if (key.description != nullptr)
       button->setAccessibleDescription(QString::fromUtf8(key.description));
     button->installEventFilter(this);
-    connect(button, &QPushButton::clicked, this,
-            [this, command = key.command, heard = key.heard] { Press(command, heard); });
+    connect(button, &QPushButton::clicked, this, [this, command = key.command] { Press(command); });
     keys_[static_cast<std::size_t>(key.command)] = button;
   }
 
@@ -278,17 +251,15 @@ void MainWindow::PaintRedCaptions() {
 void MainWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::PaletteChange) PaintRedCaptions();
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && readout_ != nullptr)
+    readout_->Activated();
 }
 
 void MainWindow::BuildMenu() {
   menuBar_ = menuBar();
   menuBar_->setObjectName(QStringLiteral("MainMenu1"));
   menuBar_->setNativeMenuBar(false);  // in the window, above the client area, as designed
-#if defined(Q_OS_WIN)
-  auto* style = new MenuBarStyle;
-  style->setParent(menuBar_);
-  menuBar_->setStyle(style);
-#endif
+  platform::StyleMenuBar(*menuBar_);
   const QFont menuFont = design::Font();
   const auto addMenu = [&](const char* name, const QString& caption) {
     QMenu* menu = menuBar_->addMenu(caption);
@@ -309,18 +280,16 @@ void MainWindow::BuildMenu() {
   };
   editMenu_ = addMenu("N1", QStringLiteral("Правка"));
   const auto addCommand = [&](QMenu* menu, const char* name, Command command,
-                              const QKeySequence& shortcut, Heard heard) {
+                              const QKeySequence& shortcut) {
     QAction* action = addItem(menu, name, Utf8(Caption(command)), shortcut);
-    connect(action, &QAction::triggered, this, [this, command, heard] { Press(command, heard); });
+    connect(action, &QAction::triggered, this, [this, command] { Press(command); });
     return action;
   };
-  copyAction_ = addCommand(editMenu_, "N2", Command::kCopy, QKeySequence(Qt::CTRL | Qt::Key_C),
-                           Heard::kValue);
-  pasteAction_ = addCommand(editMenu_, "N3", Command::kPaste, QKeySequence(Qt::CTRL | Qt::Key_V),
-                            Heard::kValue);
+  copyAction_ = addCommand(editMenu_, "N2", Command::kCopy, QKeySequence(Qt::CTRL | Qt::Key_C));
+  pasteAction_ = addCommand(editMenu_, "N3", Command::kPaste, QKeySequence(Qt::CTRL | Qt::Key_V));
   settingsMenu_ = addMenu("N4", QStringLiteral("Настройка"));
-  integerModeAction_ = addCommand(settingsMenu_, "N7", Command::kIntegerMode, {}, Heard::kMode);
-  fractionModeAction_ = addCommand(settingsMenu_, "N8", Command::kFractionMode, {}, Heard::kMode);
+  integerModeAction_ = addCommand(settingsMenu_, "N7", Command::kIntegerMode, {});
+  fractionModeAction_ = addCommand(settingsMenu_, "N8", Command::kFractionMode, {});
   integerModeAction_->setCheckable(true);
   fractionModeAction_->setCheckable(true);
   fractionModeAction_->setChecked(true);
@@ -352,8 +321,7 @@ bool MainWindow::Type(unsigned char character) {
   const std::optional<Command> command = CommandForChar(character);
   // NUL (Ctrl+Space, Ctrl+@) does nothing, and is not passed on either.
   if (!command) return character == 0;
-  // A point refused in integer mode is answered too.
-  Press(*command, *command == Command::kPoint ? Heard::kPoint : Heard::kValue, Origin::kTyped);
+  Press(*command, Origin::kTyped);
   return true;
 }
 

@@ -14,7 +14,7 @@
 
 #include "engine/Calculator.h"
 #include "engine/View.h"
-#include "ui/Narration.h"
+#include "ui/Accessibility.h"
 
 QT_BEGIN_NAMESPACE
 class QAction;
@@ -32,7 +32,7 @@ class RadixSlider;
 class AboutWindow;
 class Readout;
 
-class MainWindow : public QMainWindow, public View {
+class MainWindow : public QMainWindow, public View, public DescribedWindow {
   Q_OBJECT
 
  public:
@@ -48,6 +48,8 @@ class MainWindow : public QMainWindow, public View {
   // The whole state as a screen reader says it; empty until the window has
   // started.
   QString Summary() const;
+  // The window's description for assistive tools: the summary.
+  QString Description() const override;
 
   // "О программе" (F1): opens a new about window.
   void OpenAboutWindow();
@@ -75,10 +77,10 @@ class MainWindow : public QMainWindow, public View {
  private:
   // Each runs one event's step in the engine; an exception that escapes it
   // ends that step only and is shown in an error box. What a screen reader
-  // is told afterwards depends on `heard`.
+  // is told afterwards depends on the event (HeardAfter).
   // A key, a menu item or a typed character's command, with the
   // clipboard's text for a paste.
-  void Press(Command command, Heard heard, Origin origin = Origin::kControl) noexcept;
+  void Press(Command command, Origin origin = Origin::kControl) noexcept;
   // A movement report of the slider, the user's or an assistive tool's.
   void SliderStepped() noexcept;
   // Any other step (start-up, the about window).
@@ -86,8 +88,6 @@ class MainWindow : public QMainWindow, public View {
   void Run(Step&& step) noexcept;
   // Inside a catch: the escaped exception in an error box.
   void ReportEscaped() noexcept;
-  // What the user can now perceive, for the readout.
-  Scene Now() const;
   // A modal box: the message of the engine or an error's text.
   void ShowModal(int icon, const QString& text);
   // A typed character offered to the engine; true when it took it.

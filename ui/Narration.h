@@ -8,8 +8,9 @@
 
 namespace pcalc::ui {
 
-// What the user can perceive: the display as shown, the radix on the base
-// indicator, and the memory with the radix its number was written in.
+// What the user can perceive of the engine's state (SceneOf in
+// ui/Announcer.h): the display as shown, the radix, and the memory with the
+// radix its number was written in.
 struct Scene {
   QString display;
   int radix = 10;

@@ -6,101 +6,61 @@
 #include <utility>
 
 #include "ui/AccessibleEvents.h"
+#include "ui/StaticField.h"
 
 namespace pcalc::ui {
 
 namespace {
 
-// An accessible with no object and no window of its own, a child in the
-// display's subtree.
-class Detached : public QAccessibleInterface {
+// Found by a reader's "read status bar", which looks for a status bar that
+// is showing; an accessible with no object of its own, the display's child,
+// placed just off the screen's corner, so that a flat review of the window,
+// which skips what lies off the screen, reads the display once.
+class StatusBarAccessible final : public QAccessibleInterface {
  public:
-  explicit Detached(Readout* readout) : readout_(readout) {}
+  explicit StatusBarAccessible(Readout* readout) : readout_(readout) {}
+
   bool isValid() const override { return !readout_.isNull(); }
   QObject* object() const override { return nullptr; }
   QWindow* window() const override {
-    QAccessibleInterface* display = Display();
+    QAccessibleInterface* display = parent();
     return display != nullptr ? display->window() : nullptr;
   }
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
   QAccessibleInterface* focusChild() const override { return nullptr; }
   void setText(QAccessible::Text, const QString&) override {}
-
- protected:
-  QAccessibleInterface* Display() const {
+  QAccessibleInterface* parent() const override {
     return readout_ ? QAccessible::queryAccessibleInterface(readout_->Display()) : nullptr;
   }
-  QPointer<Readout> readout_;
-};
-
-// Found by a reader's "read status bar", which looks for a status bar that
-// is showing; placed just off the screen's corner, so that a flat review of
-// the window, which skips what lies off the screen, reads the display once.
-class StatusBarAccessible final : public Detached {
- public:
-  using Detached::Detached;
-  QAccessibleInterface* parent() const override { return Display(); }
   QAccessibleInterface* child(int index) const override {
-    return index == 0 && readout_ ? Notice() : nullptr;
+    return index == 0 && readout_ ? readout_->StatusBarChild() : nullptr;
   }
-  int childCount() const override { return 1; }
+  int childCount() const override { return readout_ && readout_->StatusBarChild() ? 1 : 0; }
   int indexOfChild(const QAccessibleInterface* child) const override {
-    return child != nullptr && child == Notice() ? 0 : -1;
+    return child != nullptr && readout_ && child == readout_->StatusBarChild() ? 0 : -1;
   }
   QString text(QAccessible::Text t) const override {
-    return t == QAccessible::Name && readout_ ? Summary(readout_->Now()) : QString();
+    return t == QAccessible::Name && readout_ ? readout_->Summary() : QString();
   }
   QRect rect() const override { return {-1, -1, 1, 1}; }
   QAccessible::Role role() const override { return QAccessible::StatusBar; }
   QAccessible::State state() const override { return {}; }
 
-  void SetNotice(QAccessible::Id id) { notice_ = id; }
-
  private:
-  QAccessibleInterface* Notice() const { return QAccessible::accessibleInterface(notice_); }
-  QAccessible::Id notice_ = 0;
-};
-
-// Shown anew after each event that changed something; Orca speaks a
-// notification as it shows, and inside a status bar without its role word.
-class NoticeAccessible final : public Detached {
- public:
-  NoticeAccessible(Readout* readout, QAccessible::Id statusBar)
-      : Detached(readout), statusBar_(statusBar) {}
-  QAccessibleInterface* parent() const override {
-    return QAccessible::accessibleInterface(statusBar_);
-  }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QString text(QAccessible::Text t) const override {
-    return t == QAccessible::Name && readout_ ? readout_->Said() : QString();
-  }
-  QRect rect() const override { return {}; }
-  QAccessible::Role role() const override { return QAccessible::Notification; }
-  // Not on the screen: a flat review does not read it.
-  QAccessible::State state() const override {
-    QAccessible::State state;
-    state.invisible = true;
-    return state;
-  }
-
- private:
-  QAccessible::Id statusBar_;
+  QPointer<Readout> readout_;
 };
 
 }  // namespace
 
-Readout::Readout(QWidget* display, std::function<Scene()> read)
-    : QObject(display), display_(display), read_(std::move(read)) {
-  auto* statusBar = new StatusBarAccessible(this);
-  statusBar_ = QAccessible::registerAccessibleInterface(statusBar);
-  notice_ = QAccessible::registerAccessibleInterface(new NoticeAccessible(this, statusBar_));
-  statusBar->SetNotice(notice_);
+Readout::Readout(const Calculator& calculator, QWidget& window, std::array<StaticField*, 3> fields)
+    : QObject(fields[0]), announcer_(calculator), fields_(fields) {
+  statusBar_ = QAccessible::registerAccessibleInterface(new StatusBarAccessible(this));
+  notifier_ = platform::MakeNotifier(window, statusBar_);
+  Display()->SetAccessibleChild(statusBar_);
 }
 
 Readout::~Readout() {
-  QAccessible::deleteAccessibleInterface(notice_);
+  notifier_.reset();
   QAccessible::deleteAccessibleInterface(statusBar_);
 }
 
@@ -108,16 +68,25 @@ QAccessibleInterface* Readout::StatusBar() const {
   return QAccessible::accessibleInterface(statusBar_);
 }
 
-void Readout::Begin(Heard heard) {
-  ++depth_;
-  // Without an assistive tool nobody listens: no scene is read at all.
-  if (!AccessibleEventsHeard()) return;
-  if (!before_) before_ = read_();
-  if (heard != Heard::kValue) heard_ = heard;
+QAccessibleInterface* Readout::StatusBarChild() const {
+  return notifier_ != nullptr ? notifier_->StatusBarChild() : nullptr;
 }
 
+void Readout::Begin(Heard heard) {
+  // Without an assistive tool nobody listens: nothing is read at all.
+  const bool listening = notifier_->Heard();
+  announcer_.Begin(heard, listening);
+  if (!listening || reading_) return;
+  for (std::size_t i = 0; i < fields_.size(); ++i)
+    read_[i] = fields_[i]->Reading();
+  reading_ = true;
+}
+
+// Queued: a reader hears what the toolkit says of the event first (the
+// slider's new value), then what changed.
 void Readout::End() {
-  if (--depth_ > 0 || !before_ || queued_) return;
+  announcer_.End();
+  if (announcer_.Running() || !reading_ || queued_) return;
   queued_ = true;
   QMetaObject::invokeMethod(this, &Readout::Tell, Qt::QueuedConnection);
 }
@@ -125,16 +94,23 @@ void Readout::End() {
 void Readout::Tell() {
   queued_ = false;
   // Inside a box that a handler opened: that handler's End tells it.
-  if (depth_ > 0 || !before_) return;
-  const Scene now = read_();
-  QString said =
-      Utterance(*std::exchange(before_, std::nullopt), now, std::exchange(heard_, Heard::kValue));
-  if (said.isEmpty()) return;
-  said_ = std::move(said);
-  QAccessibleEvent named(StatusBar(), QAccessible::NameChanged);
-  SendAccessibleEvent(named);
-  QAccessibleEvent show(QAccessible::accessibleInterface(notice_), QAccessible::ObjectShow);
-  SendAccessibleEvent(show);
+  if (announcer_.Running() || !reading_) return;
+  reading_ = false;
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    const QString before = std::exchange(read_[i], QString());
+    if (before == fields_[i]->Reading()) continue;
+    // The whole text replaced: a reader hears the new text, not a fragment.
+    QAccessibleTextUpdateEvent event(fields_[i], 0, before, fields_[i]->Reading());
+    SendAccessibleEvent(event);
+  }
+  const QString said = announcer_.Take();
+  if (!said.isEmpty()) notifier_->Notify(said);
+}
+
+void Readout::Activated() {
+  if (!notifier_->Heard()) return;
+  QMetaObject::invokeMethod(
+      this, [this] { notifier_->Activated(Summary()); }, Qt::QueuedConnection);
 }
 
 }  // namespace pcalc::ui

@@ -1,32 +1,13 @@
 #include "ui/StaticField.h"
 
 #include <QAccessible>
-#include <QMetaObject>
 #include <QPainter>
 #include <algorithm>
 #include <utility>
 
-#include "number/Utf8.h"
-#include "ui/AccessibleEvents.h"
 #include "ui/HeapPolicy.h"
 
 namespace pcalc::ui {
-
-namespace {
-
-// The first or the last n code points of a UTF-8 text, without scanning the rest.
-std::string_view Bounded(std::string_view s, std::size_t n, bool tail) {
-  if (s.size() <= n) return s;  // n code points take at least n bytes
-  if (!tail) return utf8::Prefix(s, n);
-  std::size_t i = s.size();
-  for (std::size_t count = 0; i > 0 && count < n;) {
-    --i;
-    if (!utf8::IsContinuation(s[i])) ++count;
-  }
-  return s.substr(i);
-}
-
-}  // namespace
 
 StaticField::StaticField(Qt::Alignment alignment, QWidget* parent)
     : QFrame(parent), alignment_(alignment | Qt::AlignVCenter) {
@@ -39,10 +20,6 @@ QAccessibleInterface* StaticField::AccessibleChild() const {
   return child_ != 0 ? QAccessible::accessibleInterface(child_) : nullptr;
 }
 
-std::string_view StaticField::ShownPart(std::string_view caption, Qt::Alignment alignment) {
-  return Bounded(caption, kShownChars, alignment & Qt::AlignRight);
-}
-
 void StaticField::SetCaption(std::string_view text) {
   const std::size_t before = caption_.size();
   const std::size_t after = text.size();
@@ -53,16 +30,9 @@ void StaticField::SetCaption(std::string_view text) {
   }
   // A key on a long caption leaves it as it is: nothing to give back then.
   if (std::max(before, after) >= kLongCaption && after != before) GiveBackFreedMemoryLater();
-  const std::string_view shown = ShownPart(caption_, alignment_);
+  const std::string_view shown = ShownPart(caption_, alignment_.testFlag(Qt::AlignRight));
   QString now = QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
-  if (now == shown_) return;  // nothing to repaint or to announce
-  if (AccessibleEventsHeard() && !announcing_) {
-    // Told when the writing handler is done: a reader hears what is shown
-    // then, not the steps by which the handler got there (" 1 ", " 0 ", " 2 ").
-    announcing_ = true;
-    announced_ = reading_;
-    QMetaObject::invokeMethod(this, &StaticField::Announce, Qt::QueuedConnection);
-  }
+  if (now == shown_) return;  // nothing to repaint
   shown_ = std::move(now);
   Reread();
   update();
@@ -87,22 +57,17 @@ void StaticField::Reread() {
   readingPad_ = before ? pad : 0;
 }
 
-void StaticField::Announce() {
-  announcing_ = false;
-  if (announced_ != reading_) {
-    // The whole text replaced: a reader hears the new text, not a fragment.
-    QAccessibleTextUpdateEvent event(this, 0, announced_, reading_);
-    SendAccessibleEvent(event);
-  }
-  announced_.clear();
+FieldLine StaticField::Line() const {
+  return LayOutField(contentsRect(), alignment_, fontMetrics(), shown_);
 }
 
 void StaticField::paintEvent(QPaintEvent* event) {
   QFrame::paintEvent(event);  // the frame draws the border; the caption is ours
   if (shown_.isEmpty()) return;
+  const FieldLine line = Line();
   QPainter painter(this);
-  painter.setClipRect(contentsRect());
-  painter.drawText(contentsRect(), static_cast<int>(alignment_ | Qt::TextSingleLine), shown_);
+  painter.setClipRect(line.area);
+  painter.drawText(line.area, line.flags, shown_);
 }
 
 }  // namespace pcalc::ui

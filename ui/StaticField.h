@@ -10,6 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "ui/FieldLayout.h"
+#include "ui/ShownText.h"
+
 namespace pcalc::ui {
 
 class StaticField : public QFrame {
@@ -18,7 +21,7 @@ class StaticField : public QFrame {
  public:
   // Only this many trailing code points of a right-aligned caption (leading
   // ones of any other) are laid out: far more than the field can show.
-  static constexpr std::size_t kShownChars = 256;
+  static constexpr std::size_t kShownChars = ui::kShownChars;
   // A caption at least this long (in bytes) has its buffer released when a
   // shorter one replaces it.
   static constexpr std::size_t kLongCaption = 64 * 1024;
@@ -28,9 +31,6 @@ class StaticField : public QFrame {
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string_view text);
-
-  // The part of a caption that a field with this alignment lays out.
-  static std::string_view ShownPart(std::string_view caption, Qt::Alignment alignment);
 
   // The part of the caption that is painted.
   const QString& ShownText() const { return shown_; }
@@ -46,6 +46,13 @@ class StaticField : public QFrame {
   // reading stands for an empty field.
   int ReadingPad() const { return readingPad_; }
   Qt::Alignment Alignment() const { return alignment_; }
+  FieldReading ReadingLayout() const {
+    return {shown_, readingPad_, static_cast<int>(reading_.size())};
+  }
+
+  // Where the shown text is painted, by the one layout that assistive tools
+  // measure its characters with.
+  FieldLine Line() const;
 
   // One accessible without an object of its own that assistive tools find
   // under the field (the display's spoken readout); null for none.
@@ -56,7 +63,6 @@ class StaticField : public QFrame {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  void Announce();
   void Reread();
 
   std::string caption_;
@@ -65,8 +71,6 @@ class StaticField : public QFrame {
   QString whenEmpty_;
   int readingWidth_ = 0;
   int readingPad_ = 0;
-  QString announced_;  // while an announcement is pending: what tools last heard
-  bool announcing_ = false;
   QAccessible::Id child_ = 0;  // 0 for none; gone once it is unregistered
   Qt::Alignment alignment_;
 };

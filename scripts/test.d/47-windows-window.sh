@@ -91,7 +91,7 @@ echo "--- the window tests, offscreen under wine64"
 # WINEQT_ ones as QT_ ones. The offscreen platform finds fonts only in the
 # folder named.
 export WINEQT_QPA_PLATFORM=offscreen WINEQT_QPA_FONTDIR='Z:\usr\share\wine\fonts'
-if ! ctest --test-dir "$exe_build" -R '_window_test|presentation_test|key_routing_test|readout_test' \
+if ! ctest --test-dir "$exe_build" -R '_window_test|presentation_test|key_routing_test|readout_test|narration_tests' \
   -j "$JOBS" --no-tests=error --output-on-failure --repeat until-pass:2 >"$work/ctest.log" 2>&1; then
   cat "$work/ctest.log" >&2
   exit 1

@@ -292,8 +292,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(shown->text(QAccessible::Value), QStringLiteral(" 0 "));
     // The shown text through the text interface, blanks and all, set in the
     // blanks of the longest number; and for the display alone a status bar
-    // that reads the whole state, holding the notification that a screen
-    // reader speaks after each event.
+    // that reads the whole state, holding on Linux the AT-SPI notification
+    // that a screen reader speaks after each event (Windows raises its
+    // notifications from the window).
     QVERIFY(shown->textInterface() != nullptr);
     QCOMPARE(shown->textInterface()->text(0, -1), QStringLiteral(" 0 ").rightJustified(17));
     QCOMPARE(shown->textInterface()->characterCount(), 17);
@@ -302,10 +303,14 @@ class MainWindowTest : public QObject {
     QCOMPARE(statusBar->role(), QAccessible::StatusBar);
     QCOMPARE(statusBar->text(QAccessible::Name), QStringLiteral("0, основание 10, память пуста"));
     QCOMPARE(statusBar->parent(), shown);
+#if defined(Q_OS_LINUX)
     QCOMPARE(statusBar->childCount(), 1);
     QCOMPARE(statusBar->child(0)->role(), QAccessible::Notification);
     QCOMPARE(statusBar->child(0)->parent(), statusBar);
     QVERIFY(statusBar->child(0)->state().invisible);
+#else
+    QCOMPARE(statusBar->childCount(), 0);
+#endif
     // An empty memory indicator reads as empty memory, not as its name.
     QAccessibleInterface* empty = QAccessible::queryAccessibleInterface(memory);
     QCOMPARE(empty->textInterface()->text(0, -1), QStringLiteral("память пуста"));

@@ -4,6 +4,8 @@
 // summary, the display's text-changed events), with assistive tools on.
 #include <QAccessible>
 #include <QAction>
+#include <QHash>
+#include <QImage>
 #include <QSlider>
 #include <QTest>
 #include <vector>
@@ -29,10 +31,19 @@ void Record(QAccessibleEvent* event) {
   if (g_heard == nullptr) return;
   QAccessibleInterface* source = event->accessibleInterface();
   if (source == nullptr) return;
-  // An empty notification is a fault of its own, not the silence of "".
+  // An empty notification is a fault of its own, not the silence of "". On
+  // Linux a notification object shows; where a value change with a text
+  // stands for the notification (Windows), its text is what is said.
   if (event->type() == QAccessible::ObjectShow && source->role() == QAccessible::Notification) {
     const QString name = source->text(QAccessible::Name);
     g_heard->said << (name.isEmpty() ? QStringLiteral("<empty notification>") : name);
+  }
+  if (event->type() == QAccessible::ValueChanged) {
+    const QVariant value = static_cast<QAccessibleValueChangeEvent*>(event)->value();
+    if (value.typeId() == QMetaType::QString) {
+      const QString said = value.toString();
+      g_heard->said << (said.isEmpty() ? QStringLiteral("<empty notification>") : said);
+    }
   }
   if (event->type() == QAccessible::TextUpdated && event->object() != nullptr &&
       event->object()->objectName() == QLatin1String("StaticText1")) {
@@ -272,6 +283,98 @@ class ReadoutTest : public QObject {
     QCOMPARE(reading("StaticText2"), empty);
   }
 
+  // Every character of every field's reading has the box the field paints
+  // it in: a blank of the reading as wide as a blank, each box next to the
+  // one before; the character at a box's centre is that
+  // character; and every pixel the field paints lies in the boxes of the
+  // painted characters.
+  void characterGeometry_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("at the start") << QStringList{};
+    QTest::newRow("binary with memory")
+        << QStringList{"1", "0", "1", "Установить значение памяти", "#2", "Точка", "1"};
+    QStringList longest = {QStringLiteral("#16")};
+    for (int i = 0; i < 14; ++i)
+      longest << QStringLiteral("F");
+    longest << QStringLiteral("Точка") << QStringLiteral("F");
+    QTest::newRow("17 characters in radix 16") << longest;
+    QTest::newRow("a signed fraction") << QStringList{"Знак числа", "9", "Точка", "5"};
+  }
+
+  void characterGeometry() {
+    QFETCH(QStringList, steps);
+    auto form = OpenForm();
+    for (const QString& step : steps)
+      Do(*form, step);
+    for (const char* name : {"StaticText1", "StaticText2", "StaticText3"}) {
+      const pcalc::ui::StaticField* field = Static(*form, name);
+      QAccessibleTextInterface* text =
+          QAccessible::queryAccessibleInterface(const_cast<pcalc::ui::StaticField*>(field))
+              ->textInterface();
+      const QString reading = text->text(0, text->characterCount());
+      const QRect inside(field->mapToGlobal(field->contentsRect().topLeft()),
+                         field->contentsRect().size());
+      const QFontMetrics metrics(field->font());
+      const int pad = field->ReadingPad();
+      const QString what = QString::fromLatin1(name) + QStringLiteral(" reading \"") + reading +
+                           QStringLiteral("\" at ");
+      QRect painted;  // the painted characters' boxes, in the field
+      QRect previous;
+      for (int offset = 0; offset < reading.size(); ++offset) {
+        const QByteArray where = (what + QString::number(offset)).toUtf8();
+        const QRect box = text->characterRect(offset);
+        if (pad < 0) {  // a reading that stands for an empty field
+          QVERIFY2(box == inside, where.constData());
+          QVERIFY2(text->offsetAtPoint(box.center()) == 0, where.constData());
+          continue;
+        }
+        QVERIFY2(inside.contains(box) || box.isEmpty(), where.constData());
+        const bool shown = offset >= pad && offset < pad + field->ShownText().size();
+        const bool clipped =
+            box.isEmpty() || box.left() == inside.left() || box.right() == inside.right();
+        if (!shown && !clipped)
+          QVERIFY2(box.width() == metrics.horizontalAdvance(u' '), where.constData());
+        if (shown) QVERIFY2(box.width() > 0, where.constData());
+        if (!previous.isEmpty() && !box.isEmpty())
+          QVERIFY2(box.left() == previous.right() + 1 && box.top() == previous.top(),
+                   where.constData());
+        previous = box;
+        if (shown) {
+          QVERIFY2(text->offsetAtPoint(box.center()) == offset, where.constData());
+          painted |= QRect(field->mapFromGlobal(box.topLeft()), box.size());
+        } else if (!box.isEmpty()) {
+          QVERIFY2(text->offsetAtPoint(box.center()) == -1, where.constData());
+        }
+      }
+      QVERIFY2(text->characterRect(static_cast<int>(reading.size())).isNull(), name);
+      if (pad < 0) continue;
+      // The field's own colour is the one most of its inside shows.
+      const QImage image = const_cast<pcalc::ui::StaticField*>(field)->grab().toImage();
+      const QRect local = field->contentsRect();
+      QHash<QRgb, int> counts;
+      for (int y = local.top(); y <= local.bottom(); ++y)
+        for (int x = local.left(); x <= local.right(); ++x)
+          ++counts[image.pixel(x, y)];
+      QRgb ground = 0;
+      for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(ground)) ground = it.key();
+      // A glyph's edge may stand a pixel past its advance.
+      const QRect allowed = painted.adjusted(-1, 0, 1, 0);
+      for (int y = local.top(); y <= local.bottom(); ++y)
+        for (int x = local.left(); x <= local.right(); ++x)
+          if (image.pixel(x, y) != ground)
+            QVERIFY2(allowed.contains(x, y),
+                     qPrintable(QStringLiteral("%1: painted at %2,%3 outside %4,%5 %6x%7")
+                                    .arg(QLatin1String(name))
+                                    .arg(x)
+                                    .arg(y)
+                                    .arg(allowed.x())
+                                    .arg(allowed.y())
+                                    .arg(allowed.width())
+                                    .arg(allowed.height())));
+    }
+  }
+
   // The window describes where the calculator stands, so a reader says it
   // after the window's name when the window becomes active, at start too.
   void windowDescription() {
@@ -285,6 +388,24 @@ class ReadoutTest : public QObject {
     Do(*form, QStringLiteral("F"));
     QCOMPARE(frame->text(QAccessible::Description),
              QStringLiteral("F, основание 16, память пуста"));
+  }
+
+  // At start a listener hears the state once: on Linux from the window's
+  // description (no notification), where a notification says it (Windows)
+  // from that one notification; a box closed later does not say it again.
+  void stateAtStart() {
+    auto form = OpenForm();
+    QCoreApplication::processEvents();
+    QVERIFY2(heard_.said.size() <= 1, qPrintable(heard_.said.join(u'|')));
+    if (!heard_.said.isEmpty())
+      QCOMPARE(heard_.said.front(), QStringLiteral("0, основание 10, память пуста"));
+    heard_ = {};
+    BoxCloser closer(Qt::Key_Return);
+    Do(*form, QStringLiteral("Разделить"));
+    Do(*form, QStringLiteral("Равно"));  // 0 / 0
+    QVERIFY(closer.box().seen);
+    QCoreApplication::processEvents();
+    QCOMPARE(heard_.said, QStringList{});
   }
 
   // The display's own text change: the old text removed, the new inserted,
@@ -302,8 +423,8 @@ class ReadoutTest : public QObject {
     QCOMPARE(heard_.displayChanges, expected);
   }
 
-  // What an event that raised a box left is told once the box is closed,
-  // not under it.
+  // What an event that raised a box changed is told once the box is closed,
+  // not under it: the fields' text changes and the notice alike.
   void toldAfterABox() {
     auto form = OpenForm();
     for (int i = 0; i < 8; ++i)
@@ -312,10 +433,15 @@ class ReadoutTest : public QObject {
     BoxCloser closer(Qt::Key_Return, [this](QMessageBox&) {
       QCoreApplication::processEvents();
       QVERIFY(heard_.said.isEmpty());
+      QVERIFY(heard_.displayChanges.empty());
     });
     Do(*form, QStringLiteral("#2"));  // 99999999 has too many binary digits to show
     QVERIFY(closer.box().seen);
     QCOMPARE(heard_.said, QStringList{QStringLiteral("основание 2, 0")});
+    const std::vector<std::pair<QString, QString>> changed = {
+        {QStringLiteral(" 99999999 ").rightJustified(17),
+         QStringLiteral(" 0 ").rightJustified(17)}};
+    QCOMPARE(heard_.displayChanges, changed);
   }
 
   // An event whose readout is still queued when the next one opens a box is

@@ -1,0 +1,159 @@
+// What a listener is told after each event, worked out from the engine's state
+// on the recording fake view, without a window: the announcer around each
+// action of a script, its kind from the one table (HeardAfter).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/KeyScript.h"
+#include "ui/Announcer.h"
+#include "ui/KeyTable.h"
+
+namespace pcalc::testing {
+namespace {
+
+using ui::Announcer;
+using ui::Heard;
+
+// The kind of utterance a script's token gets, as the window decides it:
+// ">r16" is a step of the slider with the focus on it.
+Heard HeardOfToken(std::string_view t) {
+  if (t.starts_with(">r")) return ui::HeardAfterSliderStep(true);
+  if (t.size() > 1 && t[0] == 'r' && t[1] >= '0' && t[1] <= '9')
+    return ui::HeardAfterSliderStep(false);
+  if (const auto command = CommandOfToken(t)) return ui::HeardAfter(*command);
+  if (const auto typed = CharOfToken(t)) {
+    const auto command = CommandForChar(*typed);
+    return command ? ui::HeardAfter(*command) : Heard::kValue;
+  }
+  if (t == ".") return ui::HeardAfter(Command::kPoint);
+  return Heard::kValue;  // a digit
+}
+
+// Runs each token of `script` as one event and returns what each told.
+std::vector<std::string> Told(Rig& rig, Announcer& announcer, std::string_view script) {
+  std::vector<std::string> said;
+  std::size_t i = 0;
+  while (i < script.size()) {
+    const std::size_t end = std::min(script.find(' ', i), script.size());
+    std::string_view token = script.substr(i, end - i);
+    i = end + 1;
+    if (token.empty()) continue;
+    announcer.Begin(HeardOfToken(token));
+    if (token.starts_with('>')) token.remove_prefix(1);
+    RunToken(rig, token);
+    announcer.End();
+    said.push_back(announcer.Take().toStdString());
+  }
+  return said;
+}
+
+struct Case {
+  const char* name;
+  const char* script;  // one event a token
+  std::vector<std::string> said;
+  const char* summary;
+};
+
+class Narration : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Narration, TellsEachEvent) {
+  const Case& c = GetParam();
+  Rig rig;
+  Announcer announcer(rig.calc);
+  EXPECT_EQ(Told(rig, announcer, c.script), c.said);
+  EXPECT_EQ(announcer.Summary().toStdString(), c.summary);
+}
+
+const Case kCases[] = {
+    {"Sum", "1 2 + 3 =", {"1", "12", "", "3", "15"}, "15, основание 10, память пуста"},
+    {"TypedPoint", "1 2 k. 5", {"1", "12", "12 точка", "12.5"}, "12.5, основание 10, память пуста"},
+    {"BinaryDigitByDigit",
+     "r2 1 0 1 . 1",
+     {"основание 2, 0", "1", "1 0", "1 0 1", "1 0 1 точка", "1 0 1 точка 1"},
+     "1 0 1 точка 1, основание 2, память пуста"},
+    {"HexLettersAndMinus",
+     "r16 A F +/-",
+     {"основание 16, 0", "A", "A F", "минус A F"},
+     "минус A F, основание 16, память пуста"},
+    {"StepReexpresses",
+     "2 6 . 5 r16",
+     {"2", "26", "26 точка", "26.5", "основание 16, 1 A точка 8"},
+     "1 A точка 8, основание 16, память пуста"},
+    {"FocusedSliderStep", "2 5 >r11", {"2", "25", "2 3"}, "2 3, основание 11, память пуста"},
+    {"MemoryStoredThenRecalledInItsRadix",
+     "5 MS r16 MR",
+     {"5", "в памяти 5", "основание 16, 5", "основание 10, из памяти 5"},
+     "5, основание 10, в памяти 5"},
+    {"MemoryRadixInSummary",
+     "2 6 MS r16",
+     {"2", "26", "в памяти 26", "основание 16, 1 A"},
+     "1 A, основание 16, в памяти 26 по основанию 10"},
+    {"MemoryAdded", "5 MS M+", {"5", "в памяти 5", "в памяти 10"}, "5, основание 10, в памяти 10"},
+    {"MemoryClearedTwice",
+     "5 MS MC MC",
+     {"5", "в памяти 5", "память очищена", "память пуста"},
+     "5, основание 10, память пуста"},
+    {"MemoryClearedByC",
+     "5 MS C",
+     {"5", "в памяти 5", "0, память очищена"},
+     "0, основание 10, память пуста"},
+    {"RecallOfEmptyMemory", "5 MR", {"5", "память пуста"}, "5, основание 10, память пуста"},
+    {"ZeroStoredEmptiesMemory",
+     "5 MS CE MS",
+     {"5", "в памяти 5", "0", "память очищена"},
+     "0, основание 10, память пуста"},
+    // " 3 " -> " 0 " -> " 3 ": the display ends where it started.
+    {"NewNumberLikeTheOld", "3 MS 3", {"3", "в памяти 3", ""}, "3, основание 10, в памяти 3"},
+    {"NothingChanged", "C +", {"", ""}, "0, основание 10, память пуста"},
+    {"ModeChosenAndChosenAgain",
+     "1 int int frac",
+     {"1", "целые числа", "целые числа", "дробные числа"},
+     "1, основание 10, память пуста"},
+    {"PointRefusedInIntegerMode",
+     "int 1 k. 2",
+     {"целые числа", "1", "точка недоступна", "12"},
+     "12, основание 10, целые числа, память пуста"},
+    {"SecondPointUnheard", "1 k. k.", {"1", "1 точка", ""}, "1 точка, основание 10, память пуста"},
+    {"Paste", "copy paste", {"", ""}, "0, основание 10, память пуста"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scripts, Narration, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A handler that runs while another one's box is open joins its event: the
+// whole is told once, from where the outer one started, after the outer one
+// has ended, with the inner one's kind.
+TEST(Announcer, NestedHandlerJoinsTheEvent) {
+  Rig rig;
+  Announcer announcer(rig.calc);
+  announcer.Begin(Heard::kValue);
+  rig.Run(Command::kDigit5);
+  announcer.Begin(ui::HeardAfter(Command::kMemoryStore));
+  rig.Run(Command::kMemoryStore);
+  announcer.End();
+  EXPECT_EQ(announcer.Take().toStdString(), "") << "told while the outer handler runs";
+  announcer.End();
+  EXPECT_EQ(announcer.Take().toStdString(), "5, в памяти 5");
+  EXPECT_EQ(announcer.Take().toStdString(), "") << "told twice";
+}
+
+// With nobody listening nothing is worked out, and a listener who comes later
+// is told only what follows.
+TEST(Announcer, NothingWhileNobodyListens) {
+  Rig rig;
+  Announcer announcer(rig.calc);
+  announcer.Begin(Heard::kValue, false);
+  rig.Run(Command::kDigit7);
+  announcer.End();
+  EXPECT_EQ(announcer.Take().toStdString(), "");
+  announcer.Begin(Heard::kValue);
+  rig.Run(Command::kDigit1);
+  announcer.End();
+  EXPECT_EQ(announcer.Take().toStdString(), "71");
+}
+
+}  // namespace
+}  // namespace pcalc::testing

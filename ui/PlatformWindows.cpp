@@ -1,0 +1,147 @@
+// Windows: the design's font asked for by name, the Windows style's padding
+// narrowed to the design's, and what an event changed raised as a UI
+// Automation notification, which Windows screen readers speak wherever the
+// focus is. The heap needs nothing.
+#include <windows.h>
+// clang-format off
+#include <oleauto.h>
+// clang-format on
+
+#include <QAccessible>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QWidget>
+#include <utility>
+
+#include "ui/AccessibleEvents.h"
+#include "ui/Platform.h"
+
+namespace pcalc::ui::platform {
+
+// Windows has "MS Sans Serif" only as a bitmap font: the TrueType form of the
+// design's font ("Microsoft Sans Serif"; Wine's "MS Sans Serif"), then Tahoma.
+QStringList FontFamilies() {
+  return {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("MS Sans Serif"),
+          QStringLiteral("Tahoma")};
+}
+
+namespace {
+
+// The menu bar's style with a 4-px margin each side of a title, as under Fusion.
+class MenuBarStyle final : public QProxyStyle {
+ public:
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                         const QWidget* widget) const override {
+    QSize item = QProxyStyle::sizeFromContents(type, option, size, widget);
+    // The Windows style's 8 px a side would put "Справка" behind the extension button.
+    if (type == CT_MenuBarItem && !size.isEmpty()) item.setWidth(size.width() + 8);
+    return item;
+  }
+};
+
+}  // namespace
+
+void StyleMenuBar(QMenuBar& bar) {
+  auto* style = new MenuBarStyle;
+  style->setParent(&bar);
+  bar.setStyle(style);
+}
+
+// The theme's content margins (3 px a side) leave a 25-px key too little for
+// "Sqr": the caption may use the face up to the 1-px frame.
+std::optional<QRect> KeyCaptionRect(const QRect& key) {
+  return key.adjusted(1, 1, -1, -1);
+}
+
+void UseOneHeap() {}
+
+void TrimHeap() {}
+
+namespace {
+
+// UI Automation's entry points, looked up when first needed: the
+// notification came with Windows 10 1709, and Wine 8 has none.
+struct Uia {
+  using HostProviderFromHwnd = HRESULT(WINAPI*)(HWND, IUnknown**);
+  // The provider, NotificationKind, NotificationProcessing, the text, an activity id.
+  using RaiseNotification = HRESULT(WINAPI*)(IUnknown*, int, int, BSTR, BSTR);
+
+  HostProviderFromHwnd hostProvider = nullptr;
+  RaiseNotification raise = nullptr;
+
+  static const Uia& Get() {
+    static const Uia uia = [] {
+      Uia found;
+      if (HMODULE core = LoadLibraryW(L"UIAutomationCore.dll")) {
+        const auto entry = [core](const char* name) {
+          return reinterpret_cast<void*>(GetProcAddress(core, name));
+        };
+        found.hostProvider =
+            reinterpret_cast<HostProviderFromHwnd>(entry("UiaHostProviderFromHwnd"));
+        found.raise = reinterpret_cast<RaiseNotification>(entry("UiaRaiseNotificationEvent"));
+      }
+      return found;
+    }();
+    return uia;
+  }
+};
+
+constexpr int kNotificationKindOther = 4;
+constexpr int kImportantMostRecent = 1;  // a fast typist hears the last one
+
+// Each utterance raised from the main window's own element, as a notification
+// of kind Other, the newest replacing any still being spoken. Directly rather
+// than through the toolkit, which drops every event until a client's first
+// request and so would lose the state said at start.
+class UiaNotifier final : public Notifier {
+ public:
+  explicit UiaNotifier(QWidget& window) : window_(&window) {}
+
+  void Notify(const QString& said) override {
+    // A test that records the events gets the notification as the event that
+    // stands for it: a value change with a text.
+    QAccessibleValueChangeEvent event(window_.data(), said);
+    if (RecordAccessibleEvent(event)) return;
+    // Only a real window has an element (the window tests run offscreen).
+    if (!window_ || QGuiApplication::platformName() != QLatin1String("windows")) return;
+    const Uia& uia = Uia::Get();
+    if (uia.hostProvider == nullptr || uia.raise == nullptr) return;
+    IUnknown* provider = nullptr;
+    const auto hwnd = reinterpret_cast<HWND>(window_->winId());
+    if (FAILED(uia.hostProvider(hwnd, &provider)) || provider == nullptr) return;
+    BSTR text = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(said.utf16()),
+                                  static_cast<UINT>(said.size()));
+    BSTR activity = SysAllocString(L"pcalc");
+    uia.raise(provider, kNotificationKindOther, kImportantMostRecent, text, activity);
+    SysFreeString(activity);
+    SysFreeString(text);
+    provider->Release();
+  }
+  // The state at start, as Orca says the window's description. Only then: on
+  // a later activation (a box closed) the event's own notice follows at once
+  // and would cut it off, or be cut off by it.
+  void Activated(const QString& summary) override {
+    if (std::exchange(started_, true)) return;
+    Notify(summary);
+  }
+  // The toolkit's bridge skips an invisible child: nothing to offer there.
+  QAccessibleInterface* StatusBarChild() const override { return nullptr; }
+  // Raised whether or not a client listens yet: one that comes later (a
+  // reader started after the program) can still be told what follows, and
+  // raising to nobody costs next to nothing.
+  bool Heard() const override { return true; }
+
+ private:
+  QPointer<QWidget> window_;
+  bool started_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Notifier> MakeNotifier(QWidget& window, QAccessible::Id /*statusBar*/) {
+  return std::make_unique<UiaNotifier>(window);
+}
+
+}  // namespace pcalc::ui::platform
