@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# Makes a Debian 13 (trixie) root with Debian's own Wine 10 in it, for the
+# stages that need a newer Wine than Debian 12 has, and keeps it in a cache
+# outside the clone. Prints the root's folder (its last line of output), so
+#   root=$(scripts/wine10-root.sh | tail -n1)
+# gives a folder to run Wine in with scripts/root.sh.
+#
+# The cache folder's name holds the Wine version and a digest of what the
+# root is made of, so a change to either makes a new one. A root is made in a
+# temporary folder and renamed into place only once complete and stamped: an
+# interrupted build leaves nothing that is reused.
+#
+# The archive is the machine's own: the first URIs entry of its main archive
+# in /etc/apt/sources.list.d/debian.sources (or the first deb line of
+# /etc/apt/sources.list). Nothing of the machine's apt configuration changes.
+#
+# PCALC_WINE_CACHE      the cache's parent folder (default /var/cache/pcalc)
+# PCALC_DEBIAN_MIRROR   the archive to fetch from, instead of the machine's
+# PCALC_APT_ETC         where the machine's apt sources are (default /etc/apt)
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=scripts/root.sh
+source "$ROOT/scripts/root.sh"
+cache=${PCALC_WINE_CACHE:-/var/cache/pcalc}
+apt_etc=${PCALC_APT_ETC:-/etc/apt}
+suite=trixie
+version=10.0~repack
+packages=(wine64 wine libwine fonts-wine)
+
+fail() {
+  echo "wine10-root: $*" >&2
+  exit 1
+}
+step_start=0
+step() {
+  step_start=$SECONDS
+  echo "wine10-root: $*" >&2
+}
+step_done() { echo "wine10-root:   took $((SECONDS - step_start)) s" >&2; }
+
+# The main archive, not the security one: the first entry whose suites are
+# not "-security" ones.
+machine_mirror() {
+  local sources=$apt_etc/sources.list.d/debian.sources
+  if [[ -f $sources ]]; then
+    awk 'BEGIN { RS = ""; FS = "\n" }
+      {
+        uris = ""; suites = ""
+        for (i = 1; i <= NF; i++) {
+          if ($i ~ /^URIs:/) { uris = $i; sub(/^URIs:[ \t]*/, "", uris); split(uris, u, /[ \t]+/) }
+          if ($i ~ /^Suites:/) suites = $i
+        }
+        if (uris != "" && suites !~ /-security/) { print u[1]; exit }
+      }' "$sources"
+  elif [[ -f $apt_etc/sources.list ]]; then
+    awk '$1 == "deb" && $0 !~ /-security/ { for (i = 2; i <= NF; i++) if ($i !~ /^\[/) { print $i; exit } }' \
+      "$apt_etc/sources.list"
+  fi
+}
+
+# The key is what the root is made of, not where the clone lies.
+recipe="$suite minbase ${packages[*]} $version"
+key=$(printf '%s\n' "$recipe" "$(sed -n '/^make_root()/,/^}/p' "${BASH_SOURCE[0]}")" |
+  sha256sum | cut -c1-12)
+prefix=$cache/wine-${version%~repack}-$suite-$key
+stamp="$recipe $key"
+
+valid() { [[ -f $prefix/.pcalc-stamp && $(cat "$prefix/.pcalc-stamp") == "$stamp" && -x $prefix/usr/bin/wine ]]; }
+
+mkdir -p "$cache" || fail "cannot create the cache folder $cache"
+exec 9>"$cache/.lock-wine-$key"
+flock 9 # a second build of the same key waits for the first one, then reuses it
+# Holding the lock, no build of this key runs: a temporary folder of one is
+# what a killed build left, never to be finished.
+rm -rf "$cache/.build-wine-$key".*
+if valid; then
+  echo "wine10-root: reusing $prefix" >&2
+  echo "$prefix"
+  exit 0
+fi
+if [[ -e $prefix ]]; then
+  echo "wine10-root: $prefix is not a complete root (no matching stamp); making it again" >&2
+  rm -rf "$prefix"
+fi
+
+mirror=${PCALC_DEBIAN_MIRROR:-$(machine_mirror)}
+[[ -n $mirror ]] || fail "no archive in the machine's apt sources; set PCALC_DEBIAN_MIRROR"
+for tool in debootstrap unshare chroot; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (the stage installs it)"
+done
+[[ $(id -u) -eq 0 ]] || fail "making a root needs root"
+
+make_root() {
+  local root=$1 log=$2
+  # debootstrap mounts /proc and /sys in the root while it installs; in a
+  # mount namespace of its own those go with it, even when it fails.
+  unshare --mount --propagation private \
+    debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$log" 2>&1 ||
+    { tail -n 20 "$log" >&2; fail "debootstrap $suite from $mirror failed (is $suite there?)"; }
+  # A dated snapshot of the archive is as good as its current state, though
+  # its Release file is past its date.
+  run_in_root "$root" "" "" apt-get -q -o Acquire::Check-Valid-Until=false update >>"$log" 2>&1 ||
+    { tail -n 20 "$log" >&2; fail "apt-get update in the $suite root failed"; }
+  local pick
+  pick=$(run_in_root "$root" "" "" apt-cache madison wine64 | awk -F' *[|] *' '{ print $2 }' |
+    grep -xE "${version//\~/\\~}-[0-9.+~a-z]+" | sort -V | tail -n1) || true
+  [[ -n $pick ]] || fail "the archive's $suite has no wine64 $version-*: $(run_in_root "$root" "" "" apt-cache madison wine64)"
+  echo "wine10-root: installing ${packages[*]} $pick" >&2
+  run_in_root "$root" "" "" env DEBIAN_FRONTEND=noninteractive apt-get -q -y install \
+    --no-install-recommends "${packages[@]/%/=$pick}" >>"$log" 2>&1 ||
+    { tail -n 20 "$log" >&2; fail "installing Wine in the $suite root failed"; }
+  run_in_root "$root" "" "" apt-get clean
+  mkdir -p "$root/build"
+}
+
+total_start=$SECONDS
+work=$(mktemp -d "$cache/.build-wine-$key.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+step "making a $suite root with Wine $version from $mirror"
+make_root "$work/root" "$work/root.log"
+run_in_root "$work/root" "" "" wine --version >&2
+echo "$stamp" >"$work/root/.pcalc-stamp"
+mv -T "$work/root" "$prefix"
+step_done
+echo "wine10-root: root made in $((SECONDS - total_start)) s, $(du -sh "$prefix" | cut -f1) in $prefix" >&2
+echo "$prefix"
