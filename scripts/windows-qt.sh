@@ -21,6 +21,8 @@
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=scripts/apt-archive.sh
+source "$ROOT/scripts/apt-archive.sh"
 JOBS=${JOBS:-$(nproc)}
 cache=${PCALC_QT_CACHE:-/var/cache/pcalc}
 version=6.4.2+dfsg
@@ -37,46 +39,6 @@ step() {
 }
 step_done() { echo "windows-qt:   took $((SECONDS - step_start)) s" >&2; }
 
-# The first archive URI that apt's sources give for $suite main: one-line
-# entries ("deb [options] URI SUITE COMPONENT...") and deb822 stanzas
-# (Types, URIs, Suites, Components, Enabled), in the order apt reads them.
-machine_archive() {
-  local list parts file
-  eval "$(apt-config shell list Dir::Etc::sourcelist/f parts Dir::Etc::sourceparts/d)"
-  for file in "${list:-/etc/apt/sources.list}" "${parts:-/etc/apt/sources.list.d/}"*; do
-    [[ -f $file ]] || continue
-    case $file in
-      *.sources) awk -v suite="$suite" '
-        function has(list, word) { return (" " list " ") ~ (" " word " ") }
-        function entry() {
-          if (!found && f["enabled"] != "no" && has(f["types"], "deb") + has(f["types"], "deb-src") &&
-              has(f["suites"], suite) && has(f["components"], "main")) {
-            split(f["uris"], uris, " "); print uris[1]; found = 1; exit 0
-          }
-          delete f
-        }
-        /^#/ { next }
-        /^[ \t]*$/ { entry(); next }
-        /^[ \t]/ { f[key] = f[key] " " $0; next }
-        {
-          key = tolower(substr($0, 1, index($0, ":") - 1))
-          f[key] = substr($0, index($0, ":") + 1)
-          gsub(/^[ \t]+|[ \t]+$/, "", f[key])
-        }
-        END { entry() }' "$file" ;;
-      *.list) awk -v suite="$suite" '
-        { sub(/#.*/, "") }
-        $1 == "deb" || $1 == "deb-src" {
-          i = 2
-          if ($i ~ /^\[/) { while ($i !~ /\]$/) i++; i++ }
-          if ($(i + 1) != suite) next
-          for (c = i + 2; c <= NF; c++) if ($c == "main") { print $i; exit 0 }
-        }' "$file" ;;
-      *) ;;
-    esac | grep -m1 . && return 0
-  done
-  return 1
-}
 
 # The host Qt's tools (moc, rcc, uic) generate code for the cross build, so
 # they must be this very version.
@@ -128,7 +90,7 @@ total_start=$SECONDS
 work=$(mktemp -d "$cache/.build-$key.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-archive=${PCALC_DEBIAN_ARCHIVE:-$(machine_archive)} ||
+archive=${PCALC_DEBIAN_ARCHIVE:-$(machine_archive "$suite")} ||
   fail "the machine's apt sources have no entry for $suite main: set PCALC_DEBIAN_ARCHIVE to the Debian archive"
 step "fetching qt6-base $version source from $archive (private apt lists in $work/apt)"
 mkdir -p "$work/apt/lists/partial" "$work/apt/parts" "$work/apt/cache/archives/partial"

@@ -10,20 +10,20 @@
 # temporary folder and renamed into place only once complete and stamped: an
 # interrupted build leaves nothing that is reused.
 #
-# The archive is the machine's own: the first URIs entry of its main archive
-# in /etc/apt/sources.list.d/debian.sources (or the first deb line of
-# /etc/apt/sources.list). Nothing of the machine's apt configuration changes.
+# The archive is the machine's own: the first entry of its apt sources for
+# its own release's main (scripts/apt-archive.sh), which serves Debian 13 as
+# well. Nothing of the machine's apt configuration changes.
 #
 # PCALC_WINE_CACHE      the cache's parent folder (default /var/cache/pcalc)
 # PCALC_DEBIAN_MIRROR   the archive to fetch from, instead of the machine's
-# PCALC_APT_ETC         where the machine's apt sources are (default /etc/apt)
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=scripts/root.sh
 source "$ROOT/scripts/root.sh"
+# shellcheck source=scripts/apt-archive.sh
+source "$ROOT/scripts/apt-archive.sh"
 cache=${PCALC_WINE_CACHE:-/var/cache/pcalc}
-apt_etc=${PCALC_APT_ETC:-/etc/apt}
 suite=trixie
 version=10.0~repack
 packages=(wine64 wine libwine fonts-wine)
@@ -39,25 +39,6 @@ step() {
 }
 step_done() { echo "wine10-root:   took $((SECONDS - step_start)) s" >&2; }
 
-# The main archive, not the security one: the first entry whose suites are
-# not "-security" ones.
-machine_mirror() {
-  local sources=$apt_etc/sources.list.d/debian.sources
-  if [[ -f $sources ]]; then
-    awk 'BEGIN { RS = ""; FS = "\n" }
-      {
-        uris = ""; suites = ""
-        for (i = 1; i <= NF; i++) {
-          if ($i ~ /^URIs:/) { uris = $i; sub(/^URIs:[ \t]*/, "", uris); split(uris, u, /[ \t]+/) }
-          if ($i ~ /^Suites:/) suites = $i
-        }
-        if (uris != "" && suites !~ /-security/) { print u[1]; exit }
-      }' "$sources"
-  elif [[ -f $apt_etc/sources.list ]]; then
-    awk '$1 == "deb" && $0 !~ /-security/ { for (i = 2; i <= NF; i++) if ($i !~ /^\[/) { print $i; exit } }' \
-      "$apt_etc/sources.list"
-  fi
-}
 
 # The key is what the root is made of, not where the clone lies.
 recipe="$suite minbase ${packages[*]} $version"
@@ -84,7 +65,7 @@ if [[ -e $prefix ]]; then
   rm -rf "$prefix"
 fi
 
-mirror=${PCALC_DEBIAN_MIRROR:-$(machine_mirror)}
+mirror=${PCALC_DEBIAN_MIRROR:-$(machine_archive "$(. /etc/os-release && echo "$VERSION_CODENAME")")} || true
 [[ -n $mirror ]] || fail "no archive in the machine's apt sources; set PCALC_DEBIAN_MIRROR"
 for tool in debootstrap unshare chroot; do
   command -v "$tool" >/dev/null || fail "$tool is missing (the stage installs it)"

@@ -25,6 +25,8 @@ mkdir -p "$3/proc" "$3/dev" "$3/tmp" "$3/usr/bin"'
 fake unshare 'while [[ $1 == --* ]]; do [[ $1 != --propagation ]] || shift; shift; done
 exec "$@"'
 fake mount 'exit 0'
+# apt reads the machine's sources from the temporary folder.
+fake apt-config "echo \"list='$t/apt/sources.list'\"; echo \"parts='$t/apt/sources.list.d/'\""
 # shellcheck disable=SC2016
 fake chroot 'export FAKE_ROOT=$1; shift; exec "$@"'
 # shellcheck disable=SC2016
@@ -53,7 +55,7 @@ check() {  # what, then a command that holds
 run() {
   : >"$t/log"
   rc=0
-  env PATH="$t/bin:$PATH" PCALC_WINE_CACHE="$t/cache" PCALC_APT_ETC="$t/apt" FAKE_LOG="$t/log" \
+  env PATH="$t/bin:$PATH" PCALC_WINE_CACHE="$t/cache" FAKE_LOG="$t/log" \
     "$@" bash "$ROOT/scripts/wine10-root.sh" >"$t/out" 2>"$t/err" || rc=$?
 }
 said() { grep -qF -- "$1" "$t/err"; }
