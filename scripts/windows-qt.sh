@@ -28,17 +28,9 @@ cache=${PCALC_QT_CACHE:-/var/cache/pcalc}
 version=6.4.2+dfsg
 suite=bookworm
 
-fail() {
-  echo "windows-qt: $*" >&2
-  exit 1
-}
-step_start=0
-step() {
-  step_start=$SECONDS
-  echo "windows-qt: $*" >&2
-}
-step_done() { echo "windows-qt:   took $((SECONDS - step_start)) s" >&2; }
-
+name=windows-qt
+# shellcheck source=scripts/cache.sh
+source "$ROOT/scripts/cache.sh"
 
 # The host Qt's tools (moc, rcc, uic) generate code for the cross build, so
 # they must be this very version.
@@ -68,23 +60,7 @@ key=$(printf '%s\n' "$version" "${configure[@]}" "${toolchain#*$'\n'}" \
 prefix=$cache/qt-mingw-${version%+dfsg}-$key
 stamp="$version $key"
 
-valid() { [[ -f $prefix/.pcalc-stamp && $(cat "$prefix/.pcalc-stamp") == "$stamp" && -f $prefix/lib/cmake/Qt6/qt.toolchain.cmake ]]; }
-
-mkdir -p "$cache" || fail "cannot create the cache folder $cache"
-exec 9>"$cache/.lock-$key"
-flock 9 # a second build of the same key waits for the first one, then reuses it
-# Holding the lock, no build of this key runs: a temporary folder of one is
-# what a killed build left (its exit trap never ran), never to be finished.
-rm -rf "$cache/.build-$key".*
-if valid; then
-  echo "windows-qt: reusing $prefix" >&2
-  echo "$prefix"
-  exit 0
-fi
-if [[ -e $prefix ]]; then
-  echo "windows-qt: $prefix is not a complete build (no matching stamp); building it again" >&2
-  rm -rf "$prefix"
-fi
+cache_claim "$cache" "" "$key" "$prefix" "$stamp" lib/cmake/Qt6/qt.toolchain.cmake build
 
 total_start=$SECONDS
 work=$(mktemp -d "$cache/.build-$key.XXXXXX")

@@ -28,17 +28,9 @@ suite=trixie
 version=10.0~repack
 packages=(wine64 wine libwine fonts-wine)
 
-fail() {
-  echo "wine10-root: $*" >&2
-  exit 1
-}
-step_start=0
-step() {
-  step_start=$SECONDS
-  echo "wine10-root: $*" >&2
-}
-step_done() { echo "wine10-root:   took $((SECONDS - step_start)) s" >&2; }
-
+name=wine10-root
+# shellcheck source=scripts/cache.sh
+source "$ROOT/scripts/cache.sh"
 
 # The key is what the root is made of, not where the clone lies.
 recipe="$suite minbase ${packages[*]} $version"
@@ -47,23 +39,7 @@ key=$(printf '%s\n' "$recipe" "$(sed -n '/^make_root()/,/^}/p' "${BASH_SOURCE[0]
 prefix=$cache/wine-${version%~repack}-$suite-$key
 stamp="$recipe $key"
 
-valid() { [[ -f $prefix/.pcalc-stamp && $(cat "$prefix/.pcalc-stamp") == "$stamp" && -x $prefix/usr/bin/wine ]]; }
-
-mkdir -p "$cache" || fail "cannot create the cache folder $cache"
-exec 9>"$cache/.lock-wine-$key"
-flock 9 # a second build of the same key waits for the first one, then reuses it
-# Holding the lock, no build of this key runs: a temporary folder of one is
-# what a killed build left, never to be finished.
-rm -rf "$cache/.build-wine-$key".*
-if valid; then
-  echo "wine10-root: reusing $prefix" >&2
-  echo "$prefix"
-  exit 0
-fi
-if [[ -e $prefix ]]; then
-  echo "wine10-root: $prefix is not a complete root (no matching stamp); making it again" >&2
-  rm -rf "$prefix"
-fi
+cache_claim "$cache" "wine-" "$key" "$prefix" "$stamp" usr/bin/wine root
 
 mirror=${PCALC_DEBIAN_MIRROR:-$(machine_archive "$(. /etc/os-release && echo "$VERSION_CODENAME")")} || true
 [[ -n $mirror ]] || fail "no archive in the machine's apt sources; set PCALC_DEBIAN_MIRROR"

@@ -12,10 +12,8 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 t=$(mktemp -d)
 trap 'rm -rf "$t"' EXIT
 mkdir -p "$t/bin" "$t/cache" "$t/etc/sources.list.d"
-fake() {  # name body
-  printf '#!/usr/bin/env bash\n%s\n' "$2" >"$t/bin/$1"
-  chmod +x "$t/bin/$1"
-}
+# shellcheck source=tests/scripts/fakes.sh
+source "$ROOT/tests/scripts/fakes.sh"
 # shellcheck disable=SC2016  # the fakes expand their variables when run
 fake dpkg-query 'echo "${FAKE_HOST:-6.4.2+dfsg-10}"'
 # shellcheck disable=SC2016
@@ -33,18 +31,6 @@ for tool in x86_64-w64-mingw32-g++-posix cmake ninja dpkg-source; do fake "$tool
 printf '%s\n' 'Types: deb' 'URIs: file:/srv/debian' 'Suites: bookworm' 'Components: main' \
   >"$t/etc/sources.list.d/debian.sources"
 
-failures=0
-check() {  # what, then a command that holds
-  local what=$1
-  shift
-  if "$@"; then
-    echo "ok    $what"
-  else
-    echo "FAIL  $what" >&2
-    sed 's/^/      /' "$t/err" >&2
-    failures=$((failures + 1))
-  fi
-}
 # Runs the script with the fakes and the environment given; rc, out, err.
 run() {
   : >"$t/apt.log"

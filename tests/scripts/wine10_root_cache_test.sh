@@ -13,10 +13,8 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 t=$(mktemp -d)
 trap 'rm -rf "$t"' EXIT
 mkdir -p "$t/bin" "$t/cache" "$t/apt/sources.list.d"
-fake() {  # name body
-  printf '#!/usr/bin/env bash\n%s\n' "$2" >"$t/bin/$1"
-  chmod +x "$t/bin/$1"
-}
+# shellcheck source=tests/scripts/fakes.sh
+source "$ROOT/tests/scripts/fakes.sh"
 # shellcheck disable=SC2016  # the fakes expand their variables when run
 fake debootstrap 'echo "debootstrap $*" >>"$FAKE_LOG"
 [[ -z ${FAKE_NO_ARCHIVE:-} ]] || { echo "E: Failed getting release file"; exit 1; }
@@ -39,18 +37,6 @@ fi'
 fake apt-cache 'echo "    wine64 | ${FAKE_WINE:-10.0~repack-6} | somewhere trixie/main amd64 Packages"'
 fake wine 'echo wine-10.0'
 
-failures=0
-check() {  # what, then a command that holds
-  local what=$1
-  shift
-  if "$@"; then
-    echo "ok    $what"
-  else
-    echo "FAIL  $what" >&2
-    sed 's/^/      /' "$t/err" >&2
-    failures=$((failures + 1))
-  fi
-}
 # Runs the script with the fakes and the environment given; rc, out, err.
 run() {
   : >"$t/log"
