@@ -13,6 +13,7 @@
 #       temporary folder .build-TAGKEY.XXXXXX of CACHE, which it renames into
 #       place once stamped.
 
+# shellcheck disable=SC2154  # the sourcing script's name
 fail() {
   echo "$name: $*" >&2
   exit 1

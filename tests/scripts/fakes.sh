@@ -8,6 +8,7 @@
 #                    failures in `failures`
 
 failures=0
+# shellcheck disable=SC2154  # the sourcing test's temporary folder
 fake() {
   printf '#!/usr/bin/env bash\n%s\n' "$2" >"$t/bin/$1"
   chmod +x "$t/bin/$1"
