@@ -90,11 +90,15 @@ bool Consumed(unsigned c) {
   }
 }
 
+// A broken rule ends the run, naming the step.
+pcalc::testing::BrokenRule FailAt(const std::string& where) {
+  return [where](const char* rule, const std::string& detail) {
+    pcalc::fuzz::Fail(rule, where + " | " + detail);
+  };
+}
+
 void CheckState(const Rig& rig, std::size_t messagesBefore, bool pasted, const std::string& where) {
-  pcalc::testing::CheckInvariants(rig.calc, rig.view, messagesBefore, pasted,
-                                  [&](const char* rule, const std::string& detail) {
-                                    pcalc::fuzz::Fail(rule, where + " | " + detail);
-                                  });
+  pcalc::testing::CheckInvariants(rig.calc, rig.view, messagesBefore, pasted, FailAt(where));
 }
 
 // Long texts pasted in one session are paid for from one budget, about a
@@ -110,22 +114,6 @@ void PayForPaste(pcalc::testing::FakeView& view, std::size_t& budget) {
     view.clipboard->resize(kShortPaste);
   else
     budget -= view.clipboard->size();
-}
-
-// A text pcalc made itself, pasted into the same state, comes back byte for
-// byte: a plain number in the calculator's form already, or not a plain
-// number and so pasted as it stands.
-void CheckOwnCopyPastesBack(const Rig& rig, const std::string& where) {
-  const std::string& copied = *rig.view.clipboard;
-  Rig probe;
-  pcalc::testing::MutableState(probe.calc) = rig.calc.state();
-  probe.view.slider = rig.view.slider;
-  probe.view.clipboard = copied;
-  probe.Run(Command::kPaste);
-  PCALC_FUZZ_CHECK(probe.view.display == copied && probe.view.messages.empty() &&
-                       probe.calc.state().current.Text.str() == copied,
-                   "a copy of pcalc's own text pastes back byte for byte",
-                   where + " | copied " + Quote(copied) + " pasted " + Quote(probe.view.display));
 }
 
 }  // namespace
@@ -243,7 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ownTexts = ownTexts && ownClipboard;
     if (copied) {
       ownClipboard = ownTexts;
-      if (ownTexts) CheckOwnCopyPastesBack(rig, where);
+      if (ownTexts) pcalc::testing::CheckCopyPastesBack(rig.calc, rig.view, FailAt(where));
     }
   }
   return 0;

@@ -114,4 +114,18 @@ void CheckInvariants(const Calculator& c, const FakeView& v, std::size_t message
   }
 }
 
+void CheckCopyPastesBack(const Calculator& c, const FakeView& v, const BrokenRule& broken) {
+  const std::string copied = v.clipboard.value_or("");
+  Rig probe;
+  MutableState(probe.calc) = c.state();
+  probe.view.slider = v.slider;
+  probe.view.clipboard = copied;
+  probe.Run(Command::kPaste);
+  if (probe.view.display != copied || !probe.view.messages.empty() ||
+      probe.calc.state().current.Text.str() != copied)
+    broken("a copy of pcalc's own text pastes back byte for byte",
+           "copied " + Quote(copied) + " pasted " + Quote(probe.view.display) + " Current " +
+               Quote(probe.calc.state().current.Text.str()));
+}
+
 }  // namespace pcalc::testing

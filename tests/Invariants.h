@@ -21,6 +21,12 @@ using BrokenRule = std::function<void(const char* rule, const std::string& detai
 void CheckInvariants(const Calculator& c, const FakeView& v, std::size_t messagesBefore,
                      bool pasted, const BrokenRule& broken);
 
+// The display as copied just now, pasted into the same state, comes back byte
+// for byte, into the display and Current.Text, with no message: a text that
+// pcalc made itself is a plain number in its own form already, or not a plain
+// number and so pasted as it stands.
+void CheckCopyPastesBack(const Calculator& c, const FakeView& v, const BrokenRule& broken);
+
 // Printable form of a text with control and non-ASCII bytes escaped; long
 // texts are shown by their start and length.
 std::string Quote(std::string_view s);

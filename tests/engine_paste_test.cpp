@@ -379,15 +379,12 @@ TEST(Paste, OwnCopiesPasteBackByteForByte) {
       RunScript(rig, token);
       if (token != "copy" && token != "k^C") continue;
 
-      const std::string copied = *rig.view.clipboard;
-      Rig probe;
-      MutableState(probe.calc) = rig.calc.state();
-      probe.view.slider = rig.view.slider;
-      probe.view.clipboard = copied;
-      probe.Run(Command::kPaste);
-      ASSERT_EQ(probe.view.display, copied);
-      ASSERT_TRUE(probe.view.messages.empty()) << Quote(copied);
-      ASSERT_EQ(probe.calc.state().current.Text.str(), copied);
+      bool pastedBack = true;
+      CheckCopyPastesBack(rig.calc, rig.view, [&](const char* rule, const std::string& detail) {
+        ADD_FAILURE() << rule << "\n  " << detail;
+        pastedBack = false;
+      });
+      ASSERT_TRUE(pastedBack);
     }
   }
 }
