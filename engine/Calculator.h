@@ -25,6 +25,10 @@ enum class Op : std::uint8_t {
   kSquare = 6,
 };
 
+// The radices the slider offers, from end to end.
+inline constexpr int kLowestRadix = 2;
+inline constexpr int kHighestRadix = 16;
+
 // Where a command came from. Only copy and paste differ: from the menu (or
 // its shortcut) they end the entry, as a typed character they leave it open.
 enum class Origin : std::uint8_t { kControl, kTyped };

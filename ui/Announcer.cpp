@@ -17,15 +17,16 @@ QString Shown(std::string_view text) {
 }  // namespace
 
 Scene SceneOf(const Calculator::State& state) {
-  return {Shown(state.display),           state.radix,       state.memoryEmpty,
-          Shown(state.memory.Text.str()), state.memory.Base, !state.fractionMode};
+  return {
+      Shown(state.display), state.radix,         state.memoryEmpty, Shown(state.memory.Text.str()),
+      state.memory.Base,    !state.fractionMode, state.pendingOp,   state.savedOp};
 }
 
 void Announcer::Begin(Heard heard, bool listening) {
   ++depth_;
   if (!listening) return;
   if (!before_) before_ = SceneOf(calculator_.state());
-  if (heard != Heard::kValue) heard_ = heard;
+  if (heard.kind != Heard::Kind::kValue) heard_ = heard;
 }
 
 void Announcer::End() {
@@ -35,7 +36,7 @@ void Announcer::End() {
 QString Announcer::Take() {
   if (depth_ > 0 || !before_) return {};
   return Utterance(*std::exchange(before_, std::nullopt), SceneOf(calculator_.state()),
-                   std::exchange(heard_, Heard::kValue));
+                   std::exchange(heard_, Heard{}));
 }
 
 }  // namespace pcalc::ui

@@ -12,7 +12,8 @@
 namespace pcalc::ui {
 
 // The scene a listener perceives in a state: the number as the display shows
-// it (its last kShownChars code points), the radix, the memory, the mode.
+// it (its last kShownChars code points), the radix, the memory, the mode, the
+// pending operation.
 Scene SceneOf(const Calculator::State& state);
 
 class Announcer {
@@ -37,7 +38,7 @@ class Announcer {
  private:
   const Calculator& calculator_;
   std::optional<Scene> before_;  // where the untold events started
-  Heard heard_ = Heard::kValue;
+  Heard heard_;
   int depth_ = 0;
 };
 

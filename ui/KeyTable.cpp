@@ -44,15 +44,20 @@ constexpr KeyDesign kKeys[] = {
 // clang-format on
 
 // What a screen reader is told after a command, where it is more than what
-// changed (Heard::kValue): the memory keys, the point and the number modes.
+// changed (Kind::kValue). A digit is told by its value, and a paste by what
+// the clipboard holds (HeardAfter).
+using Kind = Heard::Kind;
 constexpr struct {
   Command command;
-  Heard heard;
+  Kind kind;
 } kHeard[] = {
-    {Command::kMemoryStore, Heard::kMemory}, {Command::kMemoryAdd, Heard::kMemory},
-    {Command::kMemoryClear, Heard::kMemory}, {Command::kMemoryRecall, Heard::kMemoryRecall},
-    {Command::kPoint, Heard::kPoint},        {Command::kIntegerMode, Heard::kMode},
-    {Command::kFractionMode, Heard::kMode},
+    {Command::kMemoryStore, Kind::kMemory},   {Command::kMemoryAdd, Kind::kMemory},
+    {Command::kMemoryClear, Kind::kMemory},   {Command::kMemoryRecall, Kind::kMemoryRecall},
+    {Command::kPoint, Kind::kPoint},          {Command::kIntegerMode, Kind::kMode},
+    {Command::kFractionMode, Kind::kMode},    {Command::kAdd, Kind::kOperation},
+    {Command::kSubtract, Kind::kOperation},   {Command::kMultiply, Kind::kOperation},
+    {Command::kDivide, Kind::kOperation},     {Command::kSquare, Kind::kOperation},
+    {Command::kReciprocal, Kind::kOperation}, {Command::kCopy, Kind::kCopy},
 };
 
 }  // namespace
@@ -61,15 +66,18 @@ std::span<const KeyDesign> Keys() {
   return kKeys;
 }
 
-Heard HeardAfter(Command command) {
+Heard HeardAfter(Command command, std::optional<std::string_view> clipboard) {
+  if (const auto digit = DigitOf(command)) return {Kind::kDigit, static_cast<int>(*digit)};
+  if (command == Command::kPaste && (!clipboard || clipboard->empty()))
+    return {Kind::kEmptyClipboard};
   for (const auto& row : kHeard)
-    if (row.command == command) return row.heard;
-  return Heard::kValue;
+    if (row.command == command) return {row.kind};
+  return {};
 }
 
 // The focused slider's new value is said by the reader itself.
 Heard HeardAfterSliderStep(bool sliderFocused) {
-  return sliderFocused ? Heard::kFocusedSliderStep : Heard::kValue;
+  return {sliderFocused ? Kind::kFocusedSliderStep : Kind::kSliderStep};
 }
 
 }  // namespace pcalc::ui

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <QRect>
+#include <optional>
 #include <span>
+#include <string_view>
 
 #include "engine/Command.h"
 #include "ui/Narration.h"
@@ -31,9 +33,10 @@ struct KeyDesign {
 std::span<const KeyDesign> Keys();
 
 // What kind of utterance an event gets: a command, from a key, the keyboard
-// or the menu alike; a step of the slider, with the focus on it or not. The
-// one place that decides it.
-Heard HeardAfter(Command command);
+// or the menu alike, with the clipboard's text for a paste as the engine
+// takes it (nullopt: no text); a step of the slider, with the focus on it or
+// not. The one place that decides it.
+Heard HeardAfter(Command command, std::optional<std::string_view> clipboard = std::nullopt);
 Heard HeardAfterSliderStep(bool sliderFocused);
 
 // The key that has the focus at start, first in the tab order; the other keys

@@ -74,11 +74,16 @@ class Telling {
 }  // namespace
 
 void MainWindow::Press(Command command, Origin origin) noexcept {
-  const Telling told(readout_, HeardAfter(command));
+  std::optional<std::string> clipboard;
   try {
     // Only a paste reads the clipboard: another program may hold it a while.
-    const std::optional<std::string> clipboard =
-        command == Command::kPaste ? ClipboardText() : std::nullopt;
+    if (command == Command::kPaste) clipboard = ClipboardText();
+  } catch (...) {
+    ReportEscaped();
+    return;
+  }
+  const Telling told(readout_, HeardAfter(command, clipboard));
+  try {
     calculator_.Run(command, origin, clipboard);
   } catch (...) {
     ReportEscaped();
@@ -98,7 +103,7 @@ void MainWindow::SliderStepped() noexcept {
 
 template <class Step>
 void MainWindow::Run(Step&& step) noexcept {
-  const Telling told(readout_, Heard::kValue);
+  const Telling told(readout_, Heard{});
   try {
     step();
   } catch (...) {

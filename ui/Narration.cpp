@@ -2,9 +2,13 @@
 
 #include <QStringList>
 
+#include "number/PNumber.h"
+
 namespace pcalc::ui {
 
 namespace {
+
+using Kind = Heard::Kind;
 
 QString MemoryState(const Scene& now, bool cleared) {
   if (now.memoryEmpty)
@@ -22,18 +26,77 @@ QString Mode(bool integer) {
   return integer ? QStringLiteral("целые числа") : QStringLiteral("дробные числа");
 }
 
+// A square or a reciprocal waits for "=", and says so.
+QString Operation(Op op) {
+  switch (op) {
+    case Op::kAdd:
+      return QStringLiteral("плюс");
+    case Op::kSubtract:
+      return QStringLiteral("минус");
+    case Op::kMultiply:
+      return QStringLiteral("умножить");
+    case Op::kDivide:
+      return QStringLiteral("разделить");
+    case Op::kSquare:
+      return QStringLiteral("квадрат, по равно");
+    case Op::kReciprocal:
+      return QStringLiteral("обратное, по равно");
+    case Op::kNone:
+      break;
+  }
+  return {};
+}
+
+bool Unary(Op op) {
+  return op == Op::kSquare || op == Op::kReciprocal;
+}
+
+// What "=" will carry out: a square or a reciprocal first, then the binary
+// operation it interrupted, which is named first, as it was pressed first.
+QString Pending(const Scene& now) {
+  if (Unary(now.pending) && now.saved != Op::kNone && !Unary(now.saved))
+    return Operation(now.saved) + QStringLiteral(", ") + Operation(now.pending);
+  return Operation(now.pending);
+}
+
+QString Radix(int radix) {
+  return QStringLiteral("основание ") + QString::number(radix);
+}
+
+bool IsDecimalNumber(const QString& number) {
+  bool point = false;
+  for (qsizetype i = 0; i < number.size(); ++i) {
+    const QChar c = number[i];
+    if (c == u'-' && i == 0) continue;
+    if (c == u'.' && !point) {
+      point = true;
+      continue;
+    }
+    if (c < u'0' || c > u'9') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 QString SpokenNumber(const QString& text, int radix) {
   const QString number = text.trimmed();
-  if (radix == 10) {
-    // "12." and "12" would sound the same, and the point just typed unheard.
-    if (number.size() > 1 && number.endsWith(u'.'))
-      return number.chopped(1) + QStringLiteral(" точка");
-    return number;
-  }
+  if (radix == 10 && !IsDecimalNumber(number)) return number;
   QStringList spoken;
-  for (const QChar c : number) {
+  qsizetype i = 0;
+  if (number.startsWith(u'-')) {
+    spoken << QStringLiteral("минус");
+    i = 1;
+  }
+  // In radix 10 the integer part is read as a number.
+  const qsizetype point = number.indexOf(u'.');
+  const qsizetype integerEnd = point < 0 ? number.size() : point;
+  if (radix == 10 && integerEnd > i) {
+    spoken << number.mid(i, integerEnd - i);
+    i = integerEnd;
+  }
+  for (; i < number.size(); ++i) {
+    const QChar c = number[i];
     if (c == u'.')
       spoken << QStringLiteral("точка");
     else if (c == u'-')
@@ -45,23 +108,35 @@ QString SpokenNumber(const QString& text, int radix) {
 }
 
 QString Utterance(const Scene& before, const Scene& after, Heard heard) {
-  QStringList parts;
+  const bool stepped = heard.kind == Kind::kSliderStep || heard.kind == Kind::kFocusedSliderStep;
   const bool rebased = before.radix != after.radix;
+  // A step that left the slider where it stood went past one of its ends.
+  if (stepped && !rebased && (after.radix == kLowestRadix || after.radix == kHighestRadix))
+    return Radix(after.radix) + QStringLiteral(", больше нет");
+  QStringList parts;
   // A new radix is said first: the value that follows is in it.
-  if (rebased && heard != Heard::kFocusedSliderStep)
-    parts << QStringLiteral("основание ") + QString::number(after.radix);
-  if (heard == Heard::kMode || before.integerMode != after.integerMode)
+  if (rebased && heard.kind != Kind::kFocusedSliderStep) parts << Radix(after.radix);
+  if (heard.kind == Kind::kMode || before.integerMode != after.integerMode)
     parts << Mode(after.integerMode);
-  const bool recalled = heard == Heard::kMemoryRecall && !after.memoryEmpty;
+  const bool recalled = heard.kind == Kind::kMemoryRecall && !after.memoryEmpty;
   if (recalled)
     parts << QStringLiteral("из памяти ") + SpokenNumber(after.display, after.radix);
   else if (rebased || before.display != after.display)
     parts << SpokenNumber(after.display, after.radix);
-  if (heard == Heard::kPoint && after.integerMode && before.display == after.display)
+  if (heard.kind == Kind::kPoint && after.integerMode && before.display == after.display)
     parts << QStringLiteral("точка недоступна");
-  const bool memoryKey = heard == Heard::kMemory || heard == Heard::kMemoryRecall;
+  if (heard.kind == Kind::kDigit && heard.digit >= after.radix)
+    parts << QStringLiteral("нет цифры ") +
+                 QChar::fromLatin1(DigitChar(static_cast<unsigned>(heard.digit))) +
+                 QStringLiteral(" в основании ") + QString::number(after.radix);
+  if (heard.kind == Kind::kOperation) parts << Operation(after.pending);
+  if (heard.kind == Kind::kCopy)
+    parts << QStringLiteral("скопировано ") + SpokenNumber(after.display, after.radix);
+  if (heard.kind == Kind::kEmptyClipboard) parts << QStringLiteral("в буфере нет текста");
+  const bool memoryKey = heard.kind == Kind::kMemory || heard.kind == Kind::kMemoryRecall;
   if (!recalled && (memoryKey || MemoryChanged(before, after)))
     parts << MemoryState(after, !before.memoryEmpty && after.memoryEmpty);
+  parts.removeAll(QString());
   return parts.join(QStringLiteral(", "));
 }
 
@@ -69,10 +144,11 @@ QString Summary(const Scene& now) {
   QString memory = MemoryState(now, false);
   if (!now.memoryEmpty && now.memoryRadix != now.radix)
     memory += QStringLiteral(" по основанию ") + QString::number(now.memoryRadix);
-  QString summary = SpokenNumber(now.display, now.radix) + QStringLiteral(", основание ") +
-                    QString::number(now.radix);
-  if (now.integerMode) summary += QStringLiteral(", ") + Mode(true);
-  return summary + QStringLiteral(", ") + memory;
+  QStringList parts{SpokenNumber(now.display, now.radix), Pending(now), Radix(now.radix)};
+  if (now.integerMode) parts << Mode(true);
+  parts << memory;
+  parts.removeAll(QString());
+  return parts.join(QStringLiteral(", "));
 }
 
 }  // namespace pcalc::ui

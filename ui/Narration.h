@@ -5,12 +5,15 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
+
+#include "engine/Calculator.h"
 
 namespace pcalc::ui {
 
 // What the user can perceive of the engine's state (SceneOf in
-// ui/Announcer.h): the display as shown, the radix, and the memory with the
-// radix its number was written in.
+// ui/Announcer.h): the display as shown, the radix, the memory with the radix
+// its number was written in, the mode, and what "=" will carry out.
 struct Scene {
   QString display;
   int radix = 10;
@@ -18,36 +21,53 @@ struct Scene {
   QString memory;
   int memoryRadix = 10;
   bool integerMode = false;
+  Op pending = Op::kNone;
+  Op saved = Op::kNone;  // the operation a pending square or reciprocal interrupted
 
   friend bool operator==(const Scene&, const Scene&) = default;
 };
 
 // What the event was, where it matters for what is said: a memory key is
 // answered with the memory's state even when that state did not change, a
-// mode item with the mode; a point typed in integer mode, which does nothing,
-// is answered too; a step of the focused slider, whose new value the reader
-// has already said, is followed by the number alone.
-enum class Heard {
-  kValue,
-  kMemory,        // MS, M+, MC: the memory's state after the key
-  kMemoryRecall,  // MR: the recalled number, or that the memory is empty
-  kMode,
-  kPoint,
-  kFocusedSliderStep,
+// mode item with the mode, an operation key with the operation it leaves
+// pending; a key that does nothing (a point in integer mode, a digit beyond
+// the radix, a step of the slider past its end, a paste with nothing to
+// paste) is answered too; a step of the focused slider, whose new value the
+// reader has already said, is followed by the number alone.
+struct Heard {
+  enum class Kind : std::uint8_t {
+    kValue,
+    kMemory,        // MS, M+, MC: the memory's state after the key
+    kMemoryRecall,  // MR: the recalled number, or that the memory is empty
+    kMode,
+    kPoint,
+    kDigit,      // a digit key, typed or clicked; `digit` is its value
+    kOperation,  // an operator, square or reciprocal key
+    kCopy,
+    kEmptyClipboard,  // a paste while the clipboard holds no text
+    kSliderStep,
+    kFocusedSliderStep,
+  };
+  Kind kind = Kind::kValue;
+  int digit = 0;
+
+  friend bool operator==(const Heard&, const Heard&) = default;
 };
 
-// A number text as a listener cannot misread it: in radix 10 as written, but
-// for a trailing point; in any other radix one character at a time, the
-// point and the minus as words, so "100101.1" in radix 2 is not a decimal
-// number.
+// A number text as a listener cannot misread it: the minus and the point as
+// words; in radix 10 the integer part as a number and the fraction digit by
+// digit ("минус 3 точка 2 5"), in any other radix one character at a time,
+// so "100101.1" in radix 2 is not a decimal number. A text that is not a
+// number (a paste) as it stands, in radix 10.
 QString SpokenNumber(const QString& text, int radix);
 
 // What is said after an event that took the scene from `before` to `after`;
-// empty when nothing the user can perceive changed.
+// empty when nothing the user can perceive changed and the event needs no
+// answer.
 QString Utterance(const Scene& before, const Scene& after, Heard heard);
 
-// The whole state, for a reader who asks: the value, the radix, integer mode
-// while it is on, the memory.
+// The whole state, for a reader who asks: the value, what "=" will carry
+// out, the radix, integer mode while it is on, the memory.
 QString Summary(const Scene& now);
 
 }  // namespace pcalc::ui

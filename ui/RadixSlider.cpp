@@ -3,10 +3,12 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 
+#include "engine/Calculator.h"
+
 namespace pcalc::ui {
 
 RadixSlider::RadixSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
-  setRange(2, 16);
+  setRange(kLowestRadix, kHighestRadix);
   setValue(10);
   setPageStep(1);
   setSingleStep(1);

@@ -3,6 +3,7 @@
 // action of a script, its kind from the one table (HeardAfter).
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,17 +20,17 @@ using ui::Heard;
 
 // The kind of utterance a script's token gets, as the window decides it:
 // ">r16" is a step of the slider with the focus on it.
-Heard HeardOfToken(std::string_view t) {
+Heard HeardOfToken(const Rig& rig, std::string_view t) {
   if (t.starts_with(">r")) return ui::HeardAfterSliderStep(true);
   if (t.size() > 1 && t[0] == 'r' && t[1] >= '0' && t[1] <= '9')
     return ui::HeardAfterSliderStep(false);
-  if (const auto command = CommandOfToken(t)) return ui::HeardAfter(*command);
-  if (const auto typed = CharOfToken(t)) {
-    const auto command = CommandForChar(*typed);
-    return command ? ui::HeardAfter(*command) : Heard::kValue;
-  }
-  if (t == ".") return ui::HeardAfter(Command::kPoint);
-  return Heard::kValue;  // a digit
+  std::optional<Command> command = CommandOfToken(t);
+  if (!command)
+    if (const auto typed = CharOfToken(t)) command = CommandForChar(*typed);
+  if (!command && t == ".") command = Command::kPoint;
+  if (!command && t.size() == 1 && DigitValue(static_cast<unsigned char>(t[0])) >= 0)
+    command = DigitCommand(static_cast<unsigned>(DigitValue(static_cast<unsigned char>(t[0]))));
+  return command ? ui::HeardAfter(*command, rig.view.ClipboardText()) : Heard{};
 }
 
 // Runs each token of `script` as one event and returns what each told.
@@ -41,7 +42,7 @@ std::vector<std::string> Told(Rig& rig, Announcer& announcer, std::string_view s
     std::string_view token = script.substr(i, end - i);
     i = end + 1;
     if (token.empty()) continue;
-    announcer.Begin(HeardOfToken(token));
+    announcer.Begin(HeardOfToken(rig, token));
     if (token.starts_with('>')) token.remove_prefix(1);
     RunToken(rig, token);
     announcer.End();
@@ -68,8 +69,11 @@ TEST_P(Narration, TellsEachEvent) {
 }
 
 const Case kCases[] = {
-    {"Sum", "1 2 + 3 =", {"1", "12", "", "3", "15"}, "15, основание 10, память пуста"},
-    {"TypedPoint", "1 2 k. 5", {"1", "12", "12 точка", "12.5"}, "12.5, основание 10, память пуста"},
+    {"Sum", "1 2 + 3 =", {"1", "12", "плюс", "3", "15"}, "15, основание 10, память пуста"},
+    {"TypedPoint",
+     "1 2 k. 5",
+     {"1", "12", "12 точка", "12 точка 5"},
+     "12 точка 5, основание 10, память пуста"},
     {"BinaryDigitByDigit",
      "r2 1 0 1 . 1",
      {"основание 2, 0", "1", "1 0", "1 0 1", "1 0 1 точка", "1 0 1 точка 1"},
@@ -80,9 +84,15 @@ const Case kCases[] = {
      "минус A F, основание 16, память пуста"},
     {"StepReexpresses",
      "2 6 . 5 r16",
-     {"2", "26", "26 точка", "26.5", "основание 16, 1 A точка 8"},
+     {"2", "26", "26 точка", "26 точка 5", "основание 16, 1 A точка 8"},
      "1 A точка 8, основание 16, память пуста"},
     {"FocusedSliderStep", "2 5 >r11", {"2", "25", "2 3"}, "2 3, основание 11, память пуста"},
+    // A step that leaves the slider where it stands went past an end.
+    {"SliderEnds",
+     "r16 >r16 r16 r2 >r2 r3",
+     {"основание 16, 0", "основание 16, больше нет", "основание 16, больше нет", "основание 2, 0",
+      "основание 2, больше нет", "основание 3, 0"},
+     "0, основание 3, память пуста"},
     {"MemoryStoredThenRecalledInItsRadix",
      "5 MS r16 MR",
      {"5", "в памяти 5", "основание 16, 5", "основание 10, из памяти 5"},
@@ -107,7 +117,7 @@ const Case kCases[] = {
      "0, основание 10, память пуста"},
     // " 3 " -> " 0 " -> " 3 ": the display ends where it started.
     {"NewNumberLikeTheOld", "3 MS 3", {"3", "в памяти 3", ""}, "3, основание 10, в памяти 3"},
-    {"NothingChanged", "C +", {"", ""}, "0, основание 10, память пуста"},
+    {"NothingChanged", "C =", {"", ""}, "0, основание 10, память пуста"},
     {"ModeChosenAndChosenAgain",
      "1 int int frac",
      {"1", "целые числа", "целые числа", "дробные числа"},
@@ -117,7 +127,47 @@ const Case kCases[] = {
      {"целые числа", "1", "точка недоступна", "12"},
      "12, основание 10, целые числа, память пуста"},
     {"SecondPointUnheard", "1 k. k.", {"1", "1 точка", ""}, "1 точка, основание 10, память пуста"},
-    {"Paste", "copy paste", {"", ""}, "0, основание 10, память пуста"},
+    // Each operator is heard, after the result that chaining computes first;
+    // an operator that replaces another is heard too.
+    {"OperatorsHeard",
+     "1 2 + 3 k+ k* k- k/",
+     {"1", "12", "плюс", "3", "15, плюс", "умножить", "минус", "разделить"},
+     "15, разделить, основание 10, память пуста"},
+    {"PendingOperationInSummary",
+     "1 2 +",
+     {"1", "12", "плюс"},
+     "12, плюс, основание 10, память пуста"},
+    // Square and reciprocal wait for "="; one pressed while the other waits
+    // is kept for the next "=", as is an addition behind them.
+    {"SquareAndReciprocalWait",
+     "4 1/x Sqr =",
+     {"4", "обратное, по равно", "квадрат, по равно", "16"},
+     "16, обратное, по равно, основание 10, память пуста"},
+    {"BinaryBehindASquare",
+     "2 + 3 Sqr",
+     {"2", "плюс", "3", "квадрат, по равно"},
+     "3, плюс, квадрат, по равно, основание 10, память пуста"},
+    // Only a typed digit can be one the radix refuses: its key is disabled.
+    {"RefusedDigits",
+     "ka kF r2 k2 k1",
+     {"нет цифры A в основании 10", "нет цифры F в основании 10", "основание 2, 0",
+      "нет цифры 2 в основании 2", "1"},
+     "1, основание 2, память пуста"},
+    {"MinusAsAWord",
+     "2 - 5 = C 1.25 - 4.5 =",
+     {"2", "минус", "5", "минус 3", "0", "1 точка 2 5", "минус", "4 точка 5", "минус 3 точка 2 5"},
+     "минус 3 точка 2 5, основание 10, память пуста"},
+    {"CopyConfirmed",
+     "2 6 . 5 copy r2 k^C",
+     {"2", "26", "26 точка", "26 точка 5", "скопировано 26 точка 5",
+      "основание 2, 1 1 0 1 0 точка 1", "скопировано 1 1 0 1 0 точка 1"},
+     "1 1 0 1 0 точка 1, основание 2, память пуста"},
+    // Pasting its own copy back changes nothing a listener perceives.
+    {"PasteOfOwnCopy", "copy paste", {"скопировано 0", ""}, "0, основание 10, память пуста"},
+    {"PasteWithNothingToPaste",
+     "7 paste k^V",
+     {"7", "в буфере нет текста", "в буфере нет текста"},
+     "7, основание 10, память пуста"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Narration, ::testing::ValuesIn(kCases),
@@ -129,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Scripts, Narration, ::testing::ValuesIn(kCases),
 TEST(Announcer, NestedHandlerJoinsTheEvent) {
   Rig rig;
   Announcer announcer(rig.calc);
-  announcer.Begin(Heard::kValue);
+  announcer.Begin(Heard{});
   rig.Run(Command::kDigit5);
   announcer.Begin(ui::HeardAfter(Command::kMemoryStore));
   rig.Run(Command::kMemoryStore);
@@ -145,11 +195,11 @@ TEST(Announcer, NestedHandlerJoinsTheEvent) {
 TEST(Announcer, NothingWhileNobodyListens) {
   Rig rig;
   Announcer announcer(rig.calc);
-  announcer.Begin(Heard::kValue, false);
+  announcer.Begin(Heard{}, false);
   rig.Run(Command::kDigit7);
   announcer.End();
   EXPECT_EQ(announcer.Take().toStdString(), "");
-  announcer.Begin(Heard::kValue);
+  announcer.Begin(Heard{});
   rig.Run(Command::kDigit1);
   announcer.End();
   EXPECT_EQ(announcer.Take().toStdString(), "71");

@@ -75,9 +75,10 @@ QAccessibleInterface* StatusBar(const MainWindow& form) {
 }
 
 // A step of a session: "#16" moves the slider to radix 16 as a user's step
-// does, ">+" steps the slider with the focus on it, "=8" sets its value as
-// an assistive tool does, "menu:N7" chooses a menu item, "type:." types a
-// character; anything else is a key's spoken name.
+// does, ">+" and ">-" step the slider with the focus on it, "=8" sets its
+// value as an assistive tool does, "menu:N7" chooses a menu item, "type:."
+// types a character, "paste:12" pastes a text ("paste:" with no text on the
+// clipboard); anything else is a key's spoken name.
 void Do(MainWindow& form, const QString& step) {
   auto* slider = form.findChild<QSlider*>("TrackBar1");
   if (step.startsWith(QLatin1String("menu:"))) {
@@ -85,11 +86,14 @@ void Do(MainWindow& form, const QString& step) {
   } else if (step.startsWith(QLatin1String("type:"))) {
     QTest::keyClicks(form.focusWidget(), step.mid(5));
   } else if (step.startsWith(QLatin1String("paste:"))) {
-    QGuiApplication::clipboard()->setText(step.mid(6));
+    if (step.size() > 6)
+      QGuiApplication::clipboard()->setText(step.mid(6));
+    else
+      QGuiApplication::clipboard()->clear();
     form.findChild<QAction*>("N3")->trigger();
-  } else if (step == QLatin1String(">+")) {
+  } else if (step == QLatin1String(">+") || step == QLatin1String(">-")) {
     slider->setFocus();
-    QTest::keyClick(slider, Qt::Key_Right);
+    QTest::keyClick(slider, step == QLatin1String(">+") ? Qt::Key_Right : Qt::Key_Left);
   } else if (step.startsWith(u'#')) {
     slider->setSliderPosition(step.mid(1).toInt());
   } else if (step.startsWith(u'=')) {
@@ -194,17 +198,17 @@ class ReadoutTest : public QObject {
                         const char* summary) {
       QTest::newRow(what) << steps << said << QString::fromUtf8(summary);
     };
-    row("a sum", {"1", "Сложить", "2", "Равно"}, {"1", "", "2", "3"},
+    row("a sum", {"1", "Сложить", "2", "Равно"}, {"1", "плюс", "2", "3"},
         "3, основание 10, память пуста");
-    row("a typed point, in radix 10", {"1", "2", "Точка", "5"}, {"1", "12", "12 точка", "12.5"},
-        "12.5, основание 10, память пуста");
+    row("a typed point, in radix 10", {"1", "2", "Точка", "5"},
+        {"1", "12", "12 точка", "12 точка 5"}, "12 точка 5, основание 10, память пуста");
     row("binary, digit by digit", {"#2", "1", "0", "1", "Точка", "1"},
         {"основание 2, 0", "1", "1 0", "1 0 1", "1 0 1 точка", "1 0 1 точка 1"},
         "1 0 1 точка 1, основание 2, память пуста");
     row("hexadecimal letters and a minus", {"#16", "A", "F", "Знак числа"},
         {"основание 16, 0", "A", "A F", "минус A F"}, "минус A F, основание 16, память пуста");
     row("a slider step re-expresses the value", {"2", "6", "Точка", "5", "#16"},
-        {"2", "26", "26 точка", "26.5", "основание 16, 1 A точка 8"},
+        {"2", "26", "26 точка", "26 точка 5", "основание 16, 1 A точка 8"},
         "1 A точка 8, основание 16, память пуста");
     row("a value set by an assistive tool", {"9", "=8"}, {"9", "основание 8, 1 1"},
         "1 1, основание 8, память пуста");
@@ -231,7 +235,7 @@ class ReadoutTest : public QObject {
     // " 3 " -> " 0 " -> " 3 ": the display ends where it started.
     row("a new number that looks like the old one", {"3", "Установить значение памяти", "3"},
         {"3", "в памяти 3", ""}, "3, основание 10, в памяти 3");
-    row("nothing changed", {"Очистить", "Сложить"}, {"", ""}, "0, основание 10, память пуста");
+    row("nothing changed", {"Очистить", "Равно"}, {"", ""}, "0, основание 10, память пуста");
     row("number mode, chosen and chosen again", {"1", "menu:N7", "menu:N7", "menu:N8"},
         {"1", "целые числа", "целые числа", "дробные числа"}, "1, основание 10, память пуста");
     row("integer mode in the summary", {"menu:N7", "7"}, {"целые числа", "7"},
@@ -242,12 +246,30 @@ class ReadoutTest : public QObject {
     row("a second point does nothing, unheard", {"1", "type:.", "type:."}, {"1", "1 точка", ""},
         "1 точка, основание 10, память пуста");
     row("numbers pasted from another program", {"paste:26.5\n", "#16", "paste:1a.8"},
-        {"26.5", "основание 16, 1 A точка 8", ""}, "1 A точка 8, основание 16, память пуста");
+        {"26 точка 5", "основание 16, 1 A точка 8", ""}, "1 A точка 8, основание 16, память пуста");
     row("a paste that is not a number", {"paste:12 кг"}, {"12 кг"},
         "12 кг, основание 10, память пуста");
     // The focused slider's new value is said by the reader itself.
     row("a step of the focused slider", {"2", "5", ">+"}, {"2", "25", "2 3"},
         "2 3, основание 11, память пуста");
+    // The keys that change nothing shown are answered too.
+    row("operators, square and reciprocal",
+        {"1", "2", "Сложить", "3", "Сложить", "Квадрат числа", "Обратное число", "Умножить"},
+        {"1", "12", "плюс", "3", "15, плюс", "квадрат, по равно", "обратное, по равно", "умножить"},
+        "15, умножить, основание 10, память пуста");
+    row("a minus said as a word", {"2", "Вычесть", "5", "Равно"}, {"2", "минус", "5", "минус 3"},
+        "минус 3, основание 10, память пуста");
+    row("digits the radix refuses, typed", {"type:a", "#2", "type:2"},
+        {"нет цифры A в основании 10", "основание 2, 0", "нет цифры 2 в основании 2"},
+        "0, основание 2, память пуста");
+    row("a copy, confirmed", {"2", "Точка", "5", "menu:N2"},
+        {"2", "2 точка", "2 точка 5", "скопировано 2 точка 5"},
+        "2 точка 5, основание 10, память пуста");
+    row("a paste with no text", {"paste:"}, {"в буфере нет текста"},
+        "0, основание 10, память пуста");
+    row("steps of the slider past its ends", {"#16", ">+", "#2", ">-"},
+        {"основание 16, 0", "основание 16, больше нет", "0", "основание 2, больше нет"},
+        "0, основание 2, память пуста");
   }
 
   void utterances() {
@@ -413,7 +435,7 @@ class ReadoutTest : public QObject {
     Do(*form, QStringLiteral("Равно"));  // 0 / 0
     QVERIFY(closer.box().seen);
     QCoreApplication::processEvents();
-    QCOMPARE(heard_.said, QStringList{});
+    QCOMPARE(heard_.said, QStringList{QStringLiteral("разделить")});
   }
 
   // The display's own text change: the old text removed, the new inserted,
@@ -478,8 +500,13 @@ class ReadoutTest : public QObject {
       QTest::newRow(qPrintable(QStringLiteral("%1 in %2").arg(QString::fromUtf8(text)).arg(radix)))
           << QString::fromUtf8(text) << radix << QString::fromUtf8(spoken);
     };
-    row(" 37.5", 10, "37.5");
-    row("-12 ", 10, "-12");
+    // In radix 10 the integer part as a number, the fraction digit by digit.
+    row(" 37.5", 10, "37 точка 5");
+    row("-12 ", 10, "минус 12");
+    row("-0.25", 10, "минус 0 точка 2 5");
+    row(" 100.000000000000", 10, "100 точка 0 0 0 0 0 0 0 0 0 0 0 0");
+    row("12 кг", 10, "12 кг");  // a pasted text, as it stands
+    row("1-2", 10, "1-2");
     row(" 12.", 10, "12 точка");
     row(" 0.", 10, "0 точка");
     row(" 100101.1", 2, "1 0 0 1 0 1 точка 1");
