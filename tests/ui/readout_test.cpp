@@ -221,14 +221,15 @@ class ReadoutTest : public QObject {
         {"BitBtn18", "", ""},
         {"BitBtn22", "", ""},
     };
-    for (const Row& row : keys) {
-      QAccessibleInterface* key =
-          QAccessible::queryAccessibleInterface(form->findChild<QWidget*>(row.name));
-      const QStringList bindings =
-          key->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction());
+    const auto bound = [](QAccessibleInterface* element, const Row& row) {
+      QVERIFY2(element != nullptr, row.name);
+      const QStringList bindings = element->actionInterface()->keyBindingsForAction(
+          QAccessibleActionInterface::pressAction());
       QCOMPARE(bindings.value(0), QString::fromUtf8(row.binding));
-      QCOMPARE(key->text(QAccessible::Accelerator), QString::fromUtf8(row.label));
-    }
+      QCOMPARE(element->text(QAccessible::Accelerator), QString::fromUtf8(row.label));
+    };
+    for (const Row& row : keys)
+      bound(QAccessible::queryAccessibleInterface(form->findChild<QWidget*>(row.name)), row);
     // The items as a reader finds them, through their menus.
     const Row items[] = {
         {"Копировать", ";;<Control>c", "Ctrl+C"},
@@ -249,10 +250,7 @@ class ReadoutTest : public QObject {
       QAccessibleInterface* item = found.value(QString::fromUtf8(row.name));
       QVERIFY2(item != nullptr, row.name);
       QCOMPARE(item->role(), QAccessible::MenuItem);
-      const QStringList bindings =
-          item->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction());
-      QCOMPARE(bindings.value(0), QString::fromUtf8(row.binding));
-      QCOMPARE(item->text(QAccessible::Accelerator), QString::fromUtf8(row.label));
+      bound(item, row);
     }
     // Pressed through its accessible, an item does what it does.
     QGuiApplication::clipboard()->clear();
