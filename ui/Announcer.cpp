@@ -19,7 +19,8 @@ QString Shown(std::string_view text) {
 Scene SceneOf(const Calculator::State& state) {
   return {
       Shown(state.display), state.radix,         state.memoryEmpty, Shown(state.memory.Text.str()),
-      state.memory.Base,    !state.fractionMode, state.pendingOp,   state.savedOp};
+      state.memory.Base,    !state.fractionMode, state.pendingOp,   state.savedOp,
+      state.entryStarted};
 }
 
 void Announcer::Begin(Heard heard, bool listening) {

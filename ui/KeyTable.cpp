@@ -51,13 +51,21 @@ constexpr struct {
   Command command;
   Kind kind;
 } kHeard[] = {
-    {Command::kMemoryStore, Kind::kMemory},   {Command::kMemoryAdd, Kind::kMemory},
-    {Command::kMemoryClear, Kind::kMemory},   {Command::kMemoryRecall, Kind::kMemoryRecall},
-    {Command::kPoint, Kind::kPoint},          {Command::kIntegerMode, Kind::kMode},
-    {Command::kFractionMode, Kind::kMode},    {Command::kAdd, Kind::kOperation},
-    {Command::kSubtract, Kind::kOperation},   {Command::kMultiply, Kind::kOperation},
-    {Command::kDivide, Kind::kOperation},     {Command::kSquare, Kind::kOperation},
-    {Command::kReciprocal, Kind::kOperation}, {Command::kCopy, Kind::kCopy},
+    {Command::kMemoryStore, Kind::kMemory},
+    {Command::kMemoryAdd, Kind::kMemory},
+    {Command::kMemoryClear, Kind::kMemory},
+    {Command::kMemoryRecall, Kind::kMemoryRecall},
+    {Command::kPoint, Kind::kPoint},
+    {Command::kIntegerMode, Kind::kMode},
+    {Command::kFractionMode, Kind::kMode},
+    {Command::kAdd, Kind::kOperation},
+    {Command::kSubtract, Kind::kOperation},
+    {Command::kMultiply, Kind::kOperation},
+    {Command::kDivide, Kind::kOperation},
+    {Command::kSquare, Kind::kOperation},
+    {Command::kReciprocal, Kind::kOperation},
+    {Command::kEquals, Kind::kEquals},
+    {Command::kCopy, Kind::kCopy},
 };
 
 }  // namespace

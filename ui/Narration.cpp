@@ -59,6 +59,15 @@ QString Pending(const Scene& now) {
   return Operation(now.pending);
 }
 
+// "=" carries out what is pending, and so does a binary operator key once a
+// number has been typed after it: a result that looks like the number it
+// replaced (18 / 4 shows " 4 " after " 4 ") is a result all the same.
+bool Computed(const Scene& before, const Scene& after, Heard heard) {
+  if (before.pending == Op::kNone) return false;
+  if (heard.kind == Kind::kEquals) return true;
+  return heard.kind == Kind::kOperation && !Unary(after.pending) && before.entryOpen;
+}
+
 QString Radix(int radix) {
   return QStringLiteral("основание ") + QString::number(radix);
 }
@@ -121,7 +130,7 @@ QString Utterance(const Scene& before, const Scene& after, Heard heard) {
   const bool recalled = heard.kind == Kind::kMemoryRecall && !after.memoryEmpty;
   if (recalled)
     parts << QStringLiteral("из памяти ") + SpokenNumber(after.display, after.radix);
-  else if (rebased || before.display != after.display)
+  else if (rebased || before.display != after.display || Computed(before, after, heard))
     parts << SpokenNumber(after.display, after.radix);
   if (heard.kind == Kind::kPoint && after.integerMode && before.display == after.display)
     parts << QStringLiteral("точка недоступна");

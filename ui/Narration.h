@@ -22,7 +22,8 @@ struct Scene {
   int memoryRadix = 10;
   bool integerMode = false;
   Op pending = Op::kNone;
-  Op saved = Op::kNone;  // the operation a pending square or reciprocal interrupted
+  Op saved = Op::kNone;   // the operation a pending square or reciprocal interrupted
+  bool entryOpen = true;  // a digit goes on with the number shown
 
   friend bool operator==(const Scene&, const Scene&) = default;
 };
@@ -42,7 +43,8 @@ struct Heard {
     kMode,
     kPoint,
     kDigit,      // a digit key, typed or clicked; `digit` is its value
-    kOperation,  // an operator, square or reciprocal key
+    kEquals,     // "=": its result, also one that looks like the number before
+    kOperation,  // an operator, square or reciprocal key, and a result it chains
     kCopy,
     kEmptyClipboard,  // a paste while the clipboard holds no text
     kSliderStep,

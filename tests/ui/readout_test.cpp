@@ -507,7 +507,8 @@ class ReadoutTest : public QObject {
     Do(*form, QStringLiteral("Равно"));  // 0 / 0
     QVERIFY(closer.box().seen);
     QCoreApplication::processEvents();
-    QCOMPARE(heard_.said, QStringList{QStringLiteral("разделить")});
+    // The divide, then the "=" that ended on zero: not the state at start.
+    QCOMPARE(heard_.said, (QStringList{QStringLiteral("разделить"), QStringLiteral("0")}));
   }
 
   // The display's own text change: the old text removed, the new inserted,
