@@ -3,12 +3,16 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QMetaObject>
 #include <QPointer>
+#include <QStyle>
 
 #include "ui/FieldLayout.h"
 #include "ui/Key.h"
+#include "ui/KeyBinding.h"
 #include "ui/RadixSlider.h"
 #include "ui/StaticField.h"
 #include "ui/TextSegments.h"
@@ -88,7 +92,10 @@ class FieldAccessible final : public QAccessibleWidget, public QAccessibleTextIn
   const QString& Read() const { return Field().Reading(); }
 };
 
-// As the toolkit's own push button accessible, but for the description.
+// As the toolkit's own push button accessible, but for the description and
+// the key binding: the keyboard key that types the key, which the toolkit
+// would give only for a shortcut of the button. AT-SPI reads the binding,
+// UI Automation the accelerator text (its access key).
 class KeyAccessible final : public QAccessibleWidget {
  public:
   explicit KeyAccessible(Key* key) : QAccessibleWidget(key, QAccessible::Button) {}
@@ -99,6 +106,8 @@ class KeyAccessible final : public QAccessibleWidget {
         return widget()->accessibleName().isEmpty() ? Button()->text() : widget()->accessibleName();
       case QAccessible::Description:
         return widget()->accessibleDescription();
+      case QAccessible::Accelerator:
+        return KeyLabel(Typed());
       default:
         return QAccessibleWidget::text(t);
     }
@@ -121,10 +130,84 @@ class KeyAccessible final : public QAccessibleWidget {
     else
       QAccessibleWidget::doAction(action);
   }
+  QStringList keyBindingsForAction(const QString& action) const override {
+    if (action != pressAction() || Typed().isEmpty()) return {};
+    return {AtspiKeyBinding(Typed())};
+  }
 
  private:
   QPushButton* Button() const { return static_cast<QPushButton*>(widget()); }
+  const QKeySequence& Typed() const { return static_cast<const Key*>(widget())->TypedKey(); }
 };
+
+// A menu item with a shortcut, as the toolkit's own but for the binding: the
+// toolkit gives AT-SPI the shortcut's text alone, which readers do not take
+// for an accelerator, so they never say it.
+class MenuItemAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+ public:
+  MenuItemAccessible(QMenu* menu, QAction* action) : menu_(menu), action_(action) {}
+
+  bool isValid() const override { return menu_ && action_; }
+  QObject* object() const override { return action_; }
+  QWindow* window() const override {
+    for (QWidget* w = menu_; w != nullptr; w = w->parentWidget())
+      if (QWindow* handle = w->windowHandle()) return handle;
+    return nullptr;
+  }
+  QAccessibleInterface* parent() const override {
+    return QAccessible::queryAccessibleInterface(menu_);
+  }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QRect rect() const override {
+    return menu_->actionGeometry(action_).translated(menu_->mapToGlobal(QPoint(0, 0)));
+  }
+  QAccessible::Role role() const override { return QAccessible::MenuItem; }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    state.invisible = !menu_->isVisible() || !action_->isVisible();
+    state.focused = menu_->activeAction() == action_;
+    state.hotTracked = menu_->style()->styleHint(QStyle::SH_Menu_MouseTracking) != 0;
+    state.disabled = !action_->isEnabled();
+    state.checkable = action_->isCheckable();
+    state.checked = action_->isChecked();
+    return state;
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name) return QString(action_->text()).remove(u'&');
+    if (t == QAccessible::Accelerator) return KeyLabel(action_->shortcut());
+    return {};
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+    return nullptr;
+  }
+
+  QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString& action) override {
+    if (action == pressAction() && action_->isEnabled()) action_->trigger();
+  }
+  QStringList keyBindingsForAction(const QString& action) const override {
+    if (action != pressAction()) return {};
+    return {AtspiKeyBinding(action_->shortcut())};
+  }
+
+ private:
+  QPointer<QMenu> menu_;
+  QPointer<QAction> action_;
+};
+
+// The menu an action with a shortcut is an item of; null for any other.
+QMenu* MenuOfShortcut(QObject* object) {
+  auto* action = qobject_cast<QAction*>(object);
+  if (action == nullptr || action->shortcut().isEmpty()) return nullptr;
+  for (QObject* owner : action->associatedObjects())
+    if (auto* menu = qobject_cast<QMenu*>(owner)) return menu;
+  return nullptr;
+}
 
 // A value set by an assistive tool moves the slider as a user's step does, so
 // the radix follows (the toolkit's own slider accessible calls setValue, which
@@ -187,6 +270,9 @@ QAccessibleInterface* Create(const QString& className, QObject* object) {
     return new KeyAccessible(static_cast<Key*>(object));
   if (className == QLatin1String(RadixSlider::staticMetaObject.className()))
     return new SliderAccessible(static_cast<RadixSlider*>(object));
+  if (className == QLatin1String(QAction::staticMetaObject.className()))
+    if (QMenu* menu = MenuOfShortcut(object))
+      return new MenuItemAccessible(menu, static_cast<QAction*>(object));
   // Asked first with the most derived class, so the window is the reader's own.
   if (object != nullptr && object->isWidgetType())
     if (const auto* described = dynamic_cast<const DescribedWindow*>(object))

@@ -1,8 +1,9 @@
 // What assistive tools are given for the window's own controls beyond the
 // toolkit's defaults: the display and the indicators as read-only texts, the
-// keys without descriptions that repeat their names, and a slider whose value,
-// set by a tool, moves the radix as a user's step does; and a window described
-// by the whole state.
+// keys without descriptions that repeat their names and with the keyboard
+// keys that type them, the menu's shortcuts in a form readers say, and a
+// slider whose value, set by a tool, moves the radix as a user's step does;
+// and a window described by the whole state.
 #pragma once
 
 #include <QString>

@@ -19,6 +19,7 @@
 #include "ui/Accessibility.h"
 #include "ui/Design.h"
 #include "ui/Key.h"
+#include "ui/KeyBinding.h"
 #include "ui/KeyRouting.h"
 #include "ui/KeyTable.h"
 #include "ui/Platform.h"
@@ -210,6 +211,7 @@ void MainWindow::BuildControls() {
     button->setGeometry(key.geometry);
     button->setAutoDefault(false);
     button->setAccessibleName(QString::fromUtf8(key.spoken));
+    button->SetTypedKey(TypedKey(key.command));
     if (*key.hint != '\0') button->setToolTip(QString::fromUtf8(key.hint));
     if (key.description != nullptr)
       button->setAccessibleDescription(QString::fromUtf8(key.description));

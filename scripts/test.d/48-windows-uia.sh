@@ -6,8 +6,9 @@
 # script's cache decisions are checked first, without a root
 # (tests/scripts/wine10_root_cache_test.sh):
 #   - the tree: every key of ui/KeyTable.cpp by its name, with its object
-#     name as automation id, and no other button; the display "Дисплей"; the
-#     slider "Основание"; the three menus; the status bar, found by its
+#     name as automation id and the keyboard key that types it as access
+#     key, and no other button; the display "Дисплей"; the slider
+#     "Основание"; the three menus; the status bar, found by its
 #     control type, and its summary (Wine 10's client reads no control
 #     pattern: the display's number is checked as heard, below);
 #   - the summary after each step of a scripted sequence, and the slider's
@@ -107,8 +108,21 @@ started='0, основание 10, память пуста'
 menus=(Правка Настройка Справка)
 tree_ok=0
 client tree /build/keys.txt "$started" "${menus[@]}" >"$work/tree" || tree_ok=$?
-grep -v '^centre ' "$work/tree"
+grep -vE '^(centre|access) ' "$work/tree"
 ((tree_ok != 2)) || fail "the client could not read the window"
+# Each key gives the keyboard key that types it as its access key, which a
+# reader says as its shortcut; a key that no character types gives none.
+access_ok=1
+for row in "BitBtn7 7" "BitBtn26 +" "BitBtn19 -" "BitBtn27 ." "BitBtn25 Enter" "BitBtn29 Esc" \
+  "BitBtn32 Backspace" "BitBtn24" "BitBtn30"; do
+  read -r object key <<<"$row"
+  got=$(awk -v o="$object" '$1 == "access" && $2 == o { print $3 }' "$work/tree")
+  [[ $got == "${key:-}" ]] || {
+    echo "FAILED $object's access key is \"$got\", not \"${key:-}\""
+    access_ok=0
+  }
+done
+((access_ok)) && echo "ok the keys' access keys"
 declare -A centre
 while read -r _ object x y; do centre[$object]="$x $y"; done < <(grep '^centre ' "$work/tree")
 [[ -n ${centre[TrackBar1]:-} ]] || fail "no slider to step"
@@ -168,7 +182,7 @@ echo "--- the scripted sequence: what pcalc raised as notifications"
 summary_is "$started"
 xdotool key 1 && summary_is '1, основание 10, память пуста'
 xdotool key 2 && summary_is '12, основание 10, память пуста'
-xdotool key plus 3 && summary_is '3, основание 10, память пуста'
+xdotool key plus 3 && summary_is '3, плюс, основание 10, память пуста'
 xdotool key Return && summary_is '15, основание 10, память пуста'
 click BitBtn16 && summary_is '15, основание 10, в памяти 15'
 # Wheeled, the slider steps without taking the focus: the radix is said.
@@ -177,12 +191,13 @@ integer_mode 1 &&
   summary_is '1 4, основание 11, целые числа, в памяти 15 по основанию 10'
 timeout 5 xdotool windowfocus --sync "$window" || fail "no focus"
 xdotool key period
-# One notification an event at most, and none from the +, which changes
-# nothing shown.
+# One notification an event at most; the +, which changes nothing shown, is
+# heard too.
 expected=(
   "$started"
   "1"
   "12"
+  "плюс"
   "3"
   "15"
   "в памяти 15"
@@ -260,6 +275,7 @@ wait "$pcalc_pid" 2>/dev/null || true
 pcalc_pid=''
 failed=()
 ((tree_ok == 0)) || failed+=("the tree")
+((access_ok)) || failed+=("the access keys")
 ((notifications_ok)) || failed+=("the notifications")
 ((range_ok)) || failed+=("the slider's range")
 ((focus_ok)) || failed+=("the focus events")

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 # The calculator's window read as an assistive tool reads it: from another
 # process, over the AT-SPI bus, with real key presses (xdotool) and the keys'
-# own actions. Checks what a screen reader is given: the names of the keys,
-# the shown texts of the display and the indicators, the text-changed events
-# that follow every change of them (and none for a text written unchanged),
+# own actions. Checks what a screen reader is given: the names of the keys
+# and their key bindings, the menu's shortcuts, the shown texts of the
+# display and the indicators, the text-changed events that follow every
+# change of them (and none for a text written unchanged),
 # what the readout says after each event and its status bar's summary, each
 # key pressed by its spoken name, and the window icon of both windows.
 #
@@ -143,6 +144,20 @@ check(len(slider) == 1 and slider[0].name == "Основание", "the slider i
 check(frame.description == "0, основание 10, память пуста",
       "the window is described by the state, said after its name (%r)" % frame.description)
 
+# ---- Each key gives the keyboard key that types it, and each menu item its
+# shortcut, as the binding a reader says after the name.
+BINDINGS = {"7": ";;7", "Сложить": ";;plus", "Вычесть": ";;minus", "Равно": ";;Return",
+            "Очистить": ";;Escape", "Удалить последний символ": ";;BackSpace",
+            "Точка": ";;period", "Знак числа": "", "Квадрат числа": ""}
+for name, binding in BINDINGS.items():
+    got = by_name[name].queryAction().getKeyBinding(0)
+    check(got == binding, "%s's key binding is %r (got %r)" % (name, binding, got))
+items = {o.name: o for o in find_all(frame, lambda o: o.getRole() == pyatspi.ROLE_MENU_ITEM)}
+for name, binding in {"Копировать": ";;<Control>c", "Вставить": ";;<Control>v",
+                      "О программе": ";;F1"}.items():
+    got = items[name].queryAction().getKeyBinding(0) if name in items else None
+    check(got == binding, "the menu item %s's key binding is %r (got %r)" % (name, binding, got))
+
 # ---- Every text answers every query, at once: each boundary type at, before
 # and after each offset, and one outside the text gets nothing.
 BOUNDARIES = [pyatspi.TEXT_BOUNDARY_CHAR, pyatspi.TEXT_BOUNDARY_WORD_START,
@@ -243,8 +258,11 @@ STEPS = [  # what is done, the key typed or the key pressed through its action (
     # slider's value set), what is then said, what then shows
     # Esc (C) writes the display and the memory indicator with what they show.
     ("Esc at the start", "Escape", None, None, dict(display=" 0 ", memory="")),
+    # A private display's clipboard starts with no text.
+    ("Ctrl+V with no text to paste", "ctrl+v", None, "в буфере нет текста", {}),
     ("1", "1", None, "1", dict(display=" 1 ")),
-    ("+", "plus", None, None, dict(display=" 1 ")),
+    # An operator changes nothing shown, and is heard.
+    ("+", "plus", None, "плюс", dict(display=" 1 ")),
     ("2", "2", None, "2", dict(display=" 2 ")),
     ("Enter", "Return", None, "3", dict(display=" 3 ")),
     ("MS", None, MS, "в памяти 3", dict(memory="M")),
@@ -254,6 +272,7 @@ STEPS = [  # what is done, the key typed or the key pressed through its action (
     # says the radix, so the notification does not say it again.
     ("Home on the slider", "Home", None, "1 1", dict(base="2", display=" 11 ")),
     ("End on the slider", "End", None, "3", dict(base="16", display=" 3 ")),
+    ("Right at the slider's end", "Right", None, "основание 16, больше нет", {}),
     # An assistive tool that sets the slider's value changes the radix as a
     # user's move does.
     ("the slider's value set to 8", None, 8, "3", dict(base="8", display=" 3 ")),
@@ -269,10 +288,12 @@ STEPS = [  # what is done, the key typed or the key pressed through its action (
     # " 1 " -> " 0 " -> " 1 ": nothing to tell.
     ("a new 1 that looks like the old", "1", None, None, dict(display=" 1 ")),
     ("the slider's value set to 10", None, 10, "1", dict(base="10")),
+    ("a digit radix 10 refuses", "a", None, "нет цифры A в основании 10", {}),
     ("MR, in the memory's radix", None, MR, "основание 16, из памяти 1", dict(base="16")),
     ("M+", None, M_PLUS, "в памяти 2", dict(memory="M")),
     ("C", None, C, "0, память очищена", dict(display=" 0 ", memory="")),
     ("MR on an empty memory", None, MR, "память пуста", {}),
+    ("Ctrl+C", "ctrl+c", None, "скопировано 0", {}),
 ]
 for what, typed, action, said, after in STEPS:
     if action == "Основание":

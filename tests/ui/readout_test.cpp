@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QHash>
 #include <QImage>
+#include <QMenu>
 #include <QSlider>
 #include <QTest>
 #include <vector>
@@ -186,6 +187,77 @@ class ReadoutTest : public QObject {
              QStringLiteral("Заменить отобажаемое число нулевым значением"));
     QCOMPARE(QAccessible::queryAccessibleInterface(Key(*form, 12))->text(QAccessible::Description),
              QStringLiteral("C=12"));
+  }
+
+  // Each key's binding is the keyboard key that types it, in AT-SPI's form
+  // (which Orca says after the name) and as a label (UI Automation's access
+  // key); keys that no character types have none. The menu's shortcuts too.
+  void keyBindings() {
+    auto form = OpenForm();
+    struct Row {
+      const char* name;
+      const char* binding;
+      const char* label;
+    };
+    const Row keys[] = {
+        {"BitBtn0", ";;0", "0"},
+        {"BitBtn9", ";;9", "9"},
+        {"BitBtn10", ";;a", "A"},
+        {"BitBtn15", ";;f", "F"},
+        {"BitBtn27", ";;period", "."},
+        {"BitBtn26", ";;plus", "+"},
+        {"BitBtn19", ";;minus", "-"},
+        {"BitBtn20", ";;asterisk", "*"},
+        {"BitBtn21", ";;slash", "/"},
+        {"BitBtn25", ";;Return", "Enter"},
+        {"BitBtn29", ";;Escape", "Esc"},
+        {"BitBtn32", ";;BackSpace", "Backspace"},
+        {"BitBtn24", "", ""},
+        {"BitBtn28", "", ""},
+        {"BitBtn30", "", ""},
+        {"BitBtn31", "", ""},
+        {"BitBtn16", "", ""},
+        {"BitBtn17", "", ""},
+        {"BitBtn18", "", ""},
+        {"BitBtn22", "", ""},
+    };
+    const auto bound = [](QAccessibleInterface* element, const Row& row) {
+      QVERIFY2(element != nullptr, row.name);
+      const QStringList bindings = element->actionInterface()->keyBindingsForAction(
+          QAccessibleActionInterface::pressAction());
+      QCOMPARE(bindings.value(0), QString::fromUtf8(row.binding));
+      QCOMPARE(element->text(QAccessible::Accelerator), QString::fromUtf8(row.label));
+    };
+    for (const Row& row : keys)
+      bound(QAccessible::queryAccessibleInterface(form->findChild<QWidget*>(row.name)), row);
+    // The items as a reader finds them, through their menus.
+    const Row items[] = {
+        {"Копировать", ";;<Control>c", "Ctrl+C"},
+        {"Вставить", ";;<Control>v", "Ctrl+V"},
+        {"Целые", "", ""},
+        {"Дробные", "", ""},
+        {"О программе", ";;F1", "F1"},
+    };
+    QHash<QString, QAccessibleInterface*> found;
+    for (const char* menu : {"N1", "N4", "N5"}) {
+      QAccessibleInterface* list =
+          QAccessible::queryAccessibleInterface(form->findChild<QMenu*>(menu));
+      for (int i = 0; i < list->childCount(); ++i)
+        found.insert(list->child(i)->text(QAccessible::Name), list->child(i));
+    }
+    QCOMPARE(found.size(), std::size(items));
+    for (const Row& row : items) {
+      QAccessibleInterface* item = found.value(QString::fromUtf8(row.name));
+      QVERIFY2(item != nullptr, row.name);
+      QCOMPARE(item->role(), QAccessible::MenuItem);
+      bound(item, row);
+    }
+    // Pressed through its accessible, an item does what it does.
+    QGuiApplication::clipboard()->clear();
+    found.value(QStringLiteral("Копировать"))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral(" 0 "));
   }
 
   // What is said after each step ("" for nothing), and the status bar's

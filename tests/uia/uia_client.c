@@ -9,8 +9,10 @@
  *       and no other button; the display "Дисплей"; the slider "Основание";
  *       the menu bar's menus, MENU... in order; the status bar, found by a
  *       search for its control type, named SUMMARY. Prints each key's centre
- *       on the screen ("centre OBJECTNAME X Y"), the slider's ("centre
- *       TrackBar1 X Y") and each menu title's ("menu TITLE X Y").
+ *       on the screen ("centre OBJECTNAME X Y") and its access key, the
+ *       keyboard key that types it ("access OBJECTNAME KEY"), the slider's
+ *       centre ("centre TrackBar1 X Y") and each menu title's ("menu TITLE
+ *       X Y").
  *   uia_client watch SECONDS
  *       prints the status bar's name each time it changes, for SECONDS
  *   uia_client dump
@@ -74,6 +76,7 @@ enum {
   kBoundingRectangle = 30001,
   kControlType = 30003,
   kName = 30005,
+  kAccessKey = 30007,
   kAutomationId = 30011,
   kValueIsReadOnly = 30046,
 };
@@ -124,8 +127,8 @@ static void Check(BOOL ok, const wchar_t* what, const wchar_t* seen) {
 
 /* ---- Elements with their properties, all read in one request */
 
-static int everything[] = {kName, kAutomationId, kControlType, kBoundingRectangle,
-                           kValueIsReadOnly};
+static int everything[] = {kName,      kAutomationId,      kControlType,
+                           kAccessKey, kBoundingRectangle, kValueIsReadOnly};
 /* Each property asked for is a call into the window's process. */
 static int namesOnly[] = {kName, kControlType};
 static int* properties = everything;
@@ -135,6 +138,7 @@ typedef struct {
   HUIANODE node;
   wchar_t name[256];
   wchar_t automationId[256];
+  wchar_t accessKey[64]; /* the keyboard key that does what the element does */
   int controlType;
   double rect[4]; /* left, top, width, height on the screen */
   /* Wine 10's client reads no pattern's value (Value, RangeValue, Text),
@@ -168,6 +172,9 @@ static void ReadElement(SAFEARRAY* data, LONG row, Element* e) {
         break;
       case kAutomationId:
         CopyText(e->automationId, 256, &v);
+        break;
+      case kAccessKey:
+        CopyText(e->accessKey, 64, &v);
         break;
       case kControlType:
         e->controlType = V_VT(&v) == VT_I4 ? V_I4(&v) : 0;
@@ -312,7 +319,10 @@ static int Tree(HUIANODE window, int argc, wchar_t** argv) {
     swprintf(seen, 1024, L"%d buttons with automation id %ls, named \"%ls\"", matches, object,
              key ? key->name : L"");
     Check(matches == 1 && wcscmp(key->name, name) == 0, L"key", seen);
-    if (key) PrintCentre(key);
+    if (key) {
+      PrintCentre(key);
+      Print(L"access %ls %ls", object, key->accessKey);
+    }
     free(object);
     free(name);
   }
