@@ -24,8 +24,8 @@ import subprocess
 import sys
 import time
 
-# Orca's log is written in blocks and cannot be watched, so each action gets
-# a fixed time to be heard; a window opening or a menu takes longer.
+# Orca's log is written in blocks and cannot be watched, so each press gets
+# a fixed time to be heard: Orca takes some 0.03 s.
 PAUSE_S = 0.5
 # Orca speaks the window and its focus some 0.1 s after the window is
 # focused, and a key pressed before then cuts that short.
