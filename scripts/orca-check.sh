@@ -8,15 +8,19 @@
 #   bash scripts/orca-check.sh [STEP...]    (xdotool key names; 1 plus 2 Return)
 #
 # A STEP of several key names ("Insert+KP_Enter Insert+KP_Enter") sends them
-# in quick succession, as a double press; "click NAME [FRACTION]" clicks the
-# control of that accessible name (tests/orca/speech.py). ORCA_KEEP=1 keeps
-# the work folder with the whole log.
+# in quick succession, as a double press; "click NAME [X [Y]]" clicks the
+# control of that accessible name, at the middle or at those fractions of
+# its width and height (tests/orca/speech.py). ORCA_KEEP=1 keeps the work
+# folder with the whole log; ORCA_PCALC=FILE runs that pcalc, another
+# commit's build, instead of building one.
 #
 # Needs orca, procps, at-spi2-core, dbus-daemon, xvfb, xdotool and python3-pyatspi.
 set -euo pipefail
 ROOT=${ROOT:-$(cd "$(dirname "$0")/.." && pwd)}
 export LC_ALL=C.UTF-8
 build=${ORCA_BUILD_DIR:-$ROOT/build/atspi}
+pcalc=${ORCA_PCALC:-$build/ui/pcalc}
+[[ -z ${ORCA_PCALC:-} ]] || build=''
 # shellcheck source=scripts/orca.sh
 source "$ROOT/scripts/orca.sh"
 orca_enter_bus "$build" "$0" "$@"
@@ -26,7 +30,7 @@ steps=("$@")
 work=$(mktemp -d)
 trap 'stop_orca_session "$work"' EXIT
 start_orca "$work"
-start_pcalc "$work" "$build/ui/pcalc"
+start_pcalc "$work" "$pcalc"
 for step in "${steps[@]}"; do
   [[ $step == click\ * ]] || step=${step// /,}
   echo "> $step"

@@ -4,9 +4,10 @@
 # debug log records what it would say.
 #
 #   orca_enter_bus BUILD SCRIPT ARG...
-#                          builds pcalc (the atspi preset) in BUILD and runs
-#                          SCRIPT again inside a private D-Bus session; returns
-#                          at once when already inside one
+#                          builds pcalc (the atspi preset) in BUILD, unless
+#                          BUILD is empty, and runs SCRIPT again inside a
+#                          private D-Bus session; returns at once when already
+#                          inside one
 #   start_orca WORKDIR     a private Xvfb, AT-SPI bus and Orca (its log
 #                          WORKDIR/orca-debug.out); sets xvfb_pid,
 #                          launcher_pid and orca_pid; fails, saying why, when
@@ -24,8 +25,10 @@ orca_enter_bus() {
   local build=$1
   shift
   [[ -z ${PCALC_PRIVATE_BUS:-} ]] || return 0
-  cmake -S "$ROOT" --preset atspi -B "$build" >/dev/null
-  cmake --build "$build" -j "${JOBS:-4}" --target pcalc >/dev/null
+  if [[ -n $build ]]; then
+    cmake -S "$ROOT" --preset atspi -B "$build" >/dev/null
+    cmake --build "$build" -j "${JOBS:-4}" --target pcalc >/dev/null
+  fi
   PCALC_PRIVATE_BUS=1 exec dbus-run-session -- bash "$@"
 }
 

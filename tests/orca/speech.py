@@ -12,10 +12,10 @@
 # log writes them. Texts before the first action are said at start. An
 # action is either key presses, xdotool key names separated by blanks, each
 # followed by a pause (keys joined by commas, "Insert+KP_Enter,Insert+KP_Enter",
-# are pressed in quick succession, as a double press), or "click NAME
-# [FRACTION]", a click at the middle of the control named NAME, or at that
-# fraction of its width from its left edge. A line starting with # is a
-# comment.
+# are pressed in quick succession, as a double press), or "click NAME [X [Y]]",
+# a click on the control named NAME, at X of its width from its left edge
+# and Y of its height from its top (0.5 for each not given). A line starting
+# with # is a comment.
 #
 # The texts are matched in order as a subsequence of everything Orca said:
 # key echoes and other lines may come between them.
@@ -61,18 +61,19 @@ def xdotool(*args):
 
 
 def click(words):
-    import pyatspi
-    fraction = 0.5
-    if re.fullmatch(r"[0-9.]+", words[-1]):
-        fraction = float(words.pop())
+    import pyatspi  # only a click asks the bus
+    at = []
+    while words and re.fullmatch(r"[0-9.]+", words[-1]) and len(at) < 2:
+        at.insert(0, float(words.pop()))
+    x, y = at + [0.5, 0.5][len(at):]
     name = " ".join(words)
     for app in pyatspi.Registry.getDesktop(0):
         if app is not None and app.name == "pcalc":
             found = pyatspi.findDescendant(app, lambda o: o.name == name)
             if found is not None:
                 box = found.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-                xdotool("mousemove", "--sync", str(box.x + int(box.width * fraction)),
-                        str(box.y + box.height // 2), "click", "1")
+                xdotool("mousemove", "--sync", str(box.x + int(box.width * x)),
+                        str(box.y + int(box.height * y)), "click", "1")
                 return
     sys.exit("no control named %r on the bus" % name)
 
@@ -134,7 +135,7 @@ def check(steps, log_path):
 
 
 def main():
-    command = sys.argv[1]
+    command = sys.argv[1] if len(sys.argv) > 1 else ""
     if command == "drive":
         drive(read_steps(sys.argv[2]))
     elif command == "check":
