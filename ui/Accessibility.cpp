@@ -162,11 +162,13 @@ class MenuItemAccessible final : public QAccessibleInterface, public QAccessible
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
   QRect rect() const override {
+    if (!isValid()) return {};
     return menu_->actionGeometry(action_).translated(menu_->mapToGlobal(QPoint(0, 0)));
   }
   QAccessible::Role role() const override { return QAccessible::MenuItem; }
   QAccessible::State state() const override {
     QAccessible::State state;
+    if (!isValid()) return state;
     state.invisible = !menu_->isVisible() || !action_->isVisible();
     state.focused = menu_->activeAction() == action_;
     state.hotTracked = menu_->style()->styleHint(QStyle::SH_Menu_MouseTracking) != 0;
@@ -176,6 +178,7 @@ class MenuItemAccessible final : public QAccessibleInterface, public QAccessible
     return state;
   }
   QString text(QAccessible::Text t) const override {
+    if (!isValid()) return {};
     if (t == QAccessible::Name) return QString(action_->text()).remove(u'&');
     if (t == QAccessible::Accelerator) return KeyLabel(action_->shortcut());
     return {};
@@ -188,10 +191,10 @@ class MenuItemAccessible final : public QAccessibleInterface, public QAccessible
 
   QStringList actionNames() const override { return {pressAction()}; }
   void doAction(const QString& action) override {
-    if (action == pressAction() && action_->isEnabled()) action_->trigger();
+    if (action == pressAction() && action_ && action_->isEnabled()) action_->trigger();
   }
   QStringList keyBindingsForAction(const QString& action) const override {
-    if (action != pressAction()) return {};
+    if (action != pressAction() || !action_) return {};
     return {AtspiKeyBinding(action_->shortcut())};
   }
 
