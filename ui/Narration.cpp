@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "engine/PlainNumber.h"
 #include "number/PNumber.h"
 
 namespace pcalc::ui {
@@ -72,46 +73,29 @@ QString Radix(int radix) {
   return QStringLiteral("основание ") + QString::number(radix);
 }
 
-bool IsDecimalNumber(const QString& number) {
-  bool point = false;
-  for (qsizetype i = 0; i < number.size(); ++i) {
-    const QChar c = number[i];
-    if (c == u'-' && i == 0) continue;
-    if (c == u'.' && !point) {
-      point = true;
-      continue;
-    }
-    if (c < u'0' || c > u'9') return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 QString SpokenNumber(const QString& text, int radix) {
   const QString number = text.trimmed();
-  if (radix == 10 && !IsDecimalNumber(number)) return number;
-  QStringList spoken;
-  qsizetype i = 0;
-  if (number.startsWith(u'-')) {
-    spoken << QStringLiteral("минус");
-    i = 1;
-  }
-  // In radix 10 the integer part is read as a number.
+  // A pasted text that is no number is said as it stands, in radix 10.
+  if (radix == 10 && ReadPlainNumber(number.toStdString(), 10).fit == PlainNumber::Fit::kNotPlain)
+    return number;
   const qsizetype point = number.indexOf(u'.');
   const qsizetype integerEnd = point < 0 ? number.size() : point;
-  if (radix == 10 && integerEnd > i) {
-    spoken << number.mid(i, integerEnd - i);
-    i = integerEnd;
-  }
-  for (; i < number.size(); ++i) {
+  QStringList spoken;
+  for (qsizetype i = 0; i < number.size(); ++i) {
     const QChar c = number[i];
-    if (c == u'.')
+    if (radix == 10 && c.isDigit() && i < integerEnd) {
+      // The integer part of a decimal number is read as a number.
+      spoken << number.mid(i, integerEnd - i);
+      i = integerEnd - 1;
+    } else if (c == u'.') {
       spoken << QStringLiteral("точка");
-    else if (c == u'-')
+    } else if (c == u'-') {
       spoken << QStringLiteral("минус");
-    else if (!c.isSpace())
+    } else if (!c.isSpace()) {
       spoken << QString(c);
+    }
   }
   return spoken.join(u' ');
 }
@@ -145,7 +129,6 @@ QString Utterance(const Scene& before, const Scene& after, Heard heard) {
   const bool memoryKey = heard.kind == Kind::kMemory || heard.kind == Kind::kMemoryRecall;
   if (!recalled && (memoryKey || MemoryChanged(before, after)))
     parts << MemoryState(after, !before.memoryEmpty && after.memoryEmpty);
-  parts.removeAll(QString());
   return parts.join(QStringLiteral(", "));
 }
 

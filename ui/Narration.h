@@ -24,8 +24,6 @@ struct Scene {
   Op pending = Op::kNone;
   Op saved = Op::kNone;   // the operation a pending square or reciprocal interrupted
   bool entryOpen = true;  // a digit goes on with the number shown
-
-  friend bool operator==(const Scene&, const Scene&) = default;
 };
 
 // What the event was, where it matters for what is said: a memory key is
@@ -52,8 +50,6 @@ struct Heard {
   };
   Kind kind = Kind::kValue;
   int digit = 0;
-
-  friend bool operator==(const Heard&, const Heard&) = default;
 };
 
 // A number text as a listener cannot misread it: the minus and the point as
