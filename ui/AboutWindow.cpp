@@ -111,8 +111,8 @@ bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == okButton_ && event->type() == QEvent::KeyPress) {
     // Enter presses the focused button, as in the main window; Space does anyway.
     auto* key = static_cast<QKeyEvent*>(event);
-    if (RouteKey(key->key(), key->modifiers(), key->text(), Focus::kKey).action ==
-        KeyRoute::Action::kPressFocused) {
+    if (RouteKey(key->key(), key->modifiers(), key->text(), key->nativeVirtualKey(), Focus::kKey)
+            .action == KeyRoute::Action::kPressFocused) {
       okButton_->click();
       return true;
     }

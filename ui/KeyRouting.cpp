@@ -22,10 +22,18 @@ KeyRoute MoveFocus(bool forward) {
   return {KeyRoute::Action::kMoveFocus, 0, QAbstractSlider::SliderNoAction, forward};
 }
 
+// The keypad's keysyms, KP_Space to KP_Equal. Qt's Wayland plugin (6.4) sets
+// no keypad modifier, so there the keysym is all that tells the keypad; no
+// Windows virtual key comes near these values.
+constexpr quint32 kFirstKeypadKeysym = 0xff80;
+constexpr quint32 kLastKeypadKeysym = 0xffbd;
+
 }  // namespace
 
-KeyRoute RouteKey(int key, Qt::KeyboardModifiers modifiers, const QString& text, Focus focus) {
-  const bool keypad = modifiers & Qt::KeypadModifier;
+KeyRoute RouteKey(int key, Qt::KeyboardModifiers modifiers, const QString& text, quint32 nativeKey,
+                  Focus focus) {
+  const bool keypad = (modifiers & Qt::KeypadModifier) ||
+                      (nativeKey >= kFirstKeypadKeysym && nativeKey <= kLastKeypadKeysym);
   // Keys of the keypad count as the same keys elsewhere.
   modifiers &= ~Qt::KeypadModifier;
   // Alt and Meta belong to the menus and the desktop.

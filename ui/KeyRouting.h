@@ -28,7 +28,10 @@ struct KeyRoute {
   friend bool operator==(const KeyRoute&, const KeyRoute&) = default;
 };
 
-// key is a Qt::Key, text what the key types (QKeyEvent::text()).
-KeyRoute RouteKey(int key, Qt::KeyboardModifiers modifiers, const QString& text, Focus focus);
+// key is a Qt::Key, text what the key types (QKeyEvent::text()), nativeKey
+// the system's own code for the key (QKeyEvent::nativeVirtualKey(): on X11 and
+// Wayland its keysym, 0 when unknown).
+KeyRoute RouteKey(int key, Qt::KeyboardModifiers modifiers, const QString& text, quint32 nativeKey,
+                  Focus focus);
 
 }  // namespace pcalc::ui

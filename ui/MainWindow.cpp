@@ -358,7 +358,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   const Focus focus = watched == radixSlider_ ? Focus::kSlider
                       : button != nullptr     ? Focus::kKey
                                               : Focus::kNothing;
-  const KeyRoute route = RouteKey(key->key(), key->modifiers(), key->text(), focus);
+  const KeyRoute route =
+      RouteKey(key->key(), key->modifiers(), key->text(), key->nativeVirtualKey(), focus);
   switch (route.action) {
     case KeyRoute::Action::kPressFocused:
       button->click();

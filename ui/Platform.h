@@ -37,6 +37,10 @@ QIcon ProgramIcon();
 void UseOneHeap();
 void TrimHeap();
 
+// Before the application object exists: the window system Qt is to use where
+// the user has chosen none (QT_QPA_PLATFORM, -platform).
+void ChooseWindowSystem();
+
 // Carries what an event changed, in words, to the system's screen readers,
 // wherever the focus is.
 class Notifier {

@@ -1,6 +1,7 @@
 // Linux: fontconfig finds the design's font or a sans one like it, Fusion's
-// own menu bar and push buttons are right, glibc's heap is trimmed, and what
-// an event changed is told through an AT-SPI notification.
+// own menu bar and push buttons are right, glibc's heap is trimmed, X11 comes
+// before Wayland, and what an event changed is told through an AT-SPI
+// notification.
 #include <QAccessible>
 #include <QIcon>
 #include <QPixmap>
@@ -41,6 +42,18 @@ void TrimHeap() {
 #if defined(__GLIBC__)
   malloc_trim(0);
 #endif
+}
+
+void ChooseWindowSystem() {
+  // Where the desktop offers both, Qt 6.4 takes Wayland, which keeps neither
+  // the window's place (a Wayland client has none) nor a modal box's keyboard
+  // (a click on the main window takes it). XWayland keeps both; Wayland stays
+  // for when the X server does not answer.
+  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
+    return;
+  if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qgetenv("XDG_SESSION_TYPE") != "wayland")
+    return;
+  qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 }
 
 namespace {

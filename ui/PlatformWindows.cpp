@@ -88,6 +88,8 @@ void UseOneHeap() {}
 
 void TrimHeap() {}
 
+void ChooseWindowSystem() {}
+
 namespace {
 
 // UI Automation's entry points, looked up when first needed: the

@@ -57,12 +57,18 @@ class KeyRoutingTest : public QObject {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<uint>("nativeKey");
     QTest::addColumn<Focus>("focus");
     QTest::addColumn<QString>("expected");
-    const auto row = [](const char* name, int key, Qt::KeyboardModifiers modifiers,
-                        const char* text, Focus focus, const char* expected) {
-      QTest::newRow(name) << key << static_cast<int>(modifiers) << QString::fromUtf8(text) << focus
-                          << QString::fromLatin1(expected);
+    // A key whose native code is known: on X11 and Wayland its keysym.
+    const auto nativeRow = [](const char* name, int key, Qt::KeyboardModifiers modifiers,
+                              const char* text, uint nativeKey, Focus focus, const char* expected) {
+      QTest::newRow(name) << key << static_cast<int>(modifiers) << QString::fromUtf8(text)
+                          << nativeKey << focus << QString::fromLatin1(expected);
+    };
+    const auto row = [&nativeRow](const char* name, int key, Qt::KeyboardModifiers modifiers,
+                                  const char* text, Focus focus, const char* expected) {
+      nativeRow(name, key, modifiers, text, 0, focus, expected);
     };
     const Focus key = Focus::kKey, slider = Focus::kSlider, nothing = Focus::kNothing;
 
@@ -144,6 +150,25 @@ class KeyRoutingTest : public QObject {
     row("Alt+keypad decimal as a comma", Qt::Key_Comma, kAlt | kPad, ",", key, "pass");
     row("Russian layout's comma", Qt::Key_Comma, kShift, ",", key, "type 44");
     row("comma on the slider", Qt::Key_Comma, kNone, ",", slider, "type 44");
+    // Under Wayland no key carries the keypad modifier: the keysym tells the
+    // keypad's decimal key (KP_Separator in the Russian layout, KP_Decimal)
+    // from the main keyboard's comma.
+    constexpr uint kpSeparator = 0xffac, kpDecimal = 0xffae, kp7 = 0xffb7, comma = 0x2c;
+    nativeRow("Wayland: ru keypad decimal on a key", Qt::Key_Comma, kNone, ",", kpSeparator, key,
+              "type 46");
+    nativeRow("Wayland: ru keypad decimal on the slider", Qt::Key_Comma, kNone, ",", kpSeparator,
+              slider, "type 46");
+    nativeRow("Wayland: ru keypad decimal, no focus", Qt::Key_Comma, kNone, ",", kpSeparator,
+              nothing, "type 46");
+    nativeRow("Wayland: KP_Decimal typing a comma", Qt::Key_Period, kNone, ",", kpDecimal, key,
+              "type 46");
+    nativeRow("Wayland: keypad point", Qt::Key_Period, kNone, ".", kpDecimal, key, "type 46");
+    nativeRow("Wayland: keypad 7", Qt::Key_7, kNone, "7", kp7, slider, "type 55");
+    nativeRow("Wayland: Ctrl+ru keypad decimal", Qt::Key_Comma, kCtrl, ",", kpSeparator, key,
+              "pass");
+    nativeRow("Wayland: Russian layout's comma", Qt::Key_Comma, kShift, ",", comma, key, "type 44");
+    // Windows gives its virtual keys (VK_OEM_COMMA), none of them a keypad keysym.
+    nativeRow("Windows: comma", Qt::Key_Comma, kNone, ",", 0xbc, key, "type 44");
     // Above 127, or not one character, they are not the calculator's.
     row("e acute", Qt::Key_Eacute, kNone, "\u00e9", key, "pass");
     row("Cyrillic", 0x416, kNone, "\u0436", slider, "pass");
@@ -156,9 +181,11 @@ class KeyRoutingTest : public QObject {
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(QString, text);
+    QFETCH(uint, nativeKey);
     QFETCH(Focus, focus);
     QFETCH(QString, expected);
-    QCOMPARE(Describe(RouteKey(key, Qt::KeyboardModifiers(modifiers), text, focus)), expected);
+    QCOMPARE(Describe(RouteKey(key, Qt::KeyboardModifiers(modifiers), text, nativeKey, focus)),
+             expected);
   }
 };
 
