@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "WindowTesting.h"
+#include "ui/AboutWindow.h"
 #include "ui/AccessibleEvents.h"
 #include "ui/Narration.h"
 
@@ -551,6 +552,26 @@ class ReadoutTest : public QObject {
     QCoreApplication::processEvents();
     // The divide, then the "=" that ended on zero: not the state at start.
     QCOMPARE(heard_.said, (QStringList{QStringLiteral("разделить"), QStringLiteral("0")}));
+  }
+
+  // The state is said once, at start: the main window made active again
+  // (here after the about window had the activation) says nothing, since
+  // the event that follows an activation would cut it off. Where a
+  // notification says it (Windows) this is the notifier's own rule.
+  void stateNotSaidOnActivation() {
+    auto form = OpenForm();
+    QTRY_VERIFY(form->isActiveWindow());
+    QCoreApplication::processEvents();
+    heard_ = {};
+    form->findChild<QAction*>("N6")->trigger();
+    QWidget* about = form->NewestAboutWindow();
+    QVERIFY(about != nullptr);
+    QTRY_VERIFY(about->isActiveWindow());
+    about->close();
+    form->activateWindow();
+    QTRY_VERIFY(form->isActiveWindow());
+    QCoreApplication::processEvents();
+    QVERIFY2(heard_.said.isEmpty(), qPrintable(heard_.said.join(u'|')));
   }
 
   // The display's own text change: the old text removed, the new inserted,
