@@ -76,6 +76,10 @@ AboutWindow::AboutWindow(QList<QKeySequence> ownerShortcuts, QWidget* owner)
   memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo_->setTabChangesFocus(true);  // Tab goes on to the button
   memo_->setPlainText(AboutText());
+  // A reader says the name, then the line at the caret only: the description
+  // tells that a whole text follows, which the arrows or say-all read.
+  memo_->setAccessibleName(QStringLiteral("Текст о программе"));
+  memo_->setAccessibleDescription(QStringLiteral("Многострочный текст, 24 строки"));
   memo_->installEventFilter(this);
 
   okButton_ = new QPushButton(QStringLiteral("OK;)"), this);

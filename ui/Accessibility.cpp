@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QStyle>
 
+#include "ui/AboutWindow.h"
 #include "ui/FieldLayout.h"
 #include "ui/Key.h"
 #include "ui/KeyBinding.h"
@@ -273,6 +274,11 @@ QAccessibleInterface* Create(const QString& className, QObject* object) {
     return new KeyAccessible(static_cast<Key*>(object));
   if (className == QLatin1String(RadixSlider::staticMetaObject.className()))
     return new SliderAccessible(static_cast<RadixSlider*>(object));
+  // A plain widget made a window, which the toolkit gives a client's role (a
+  // filler to AT-SPI, a group to UI Automation): no window to readers, whose
+  // title command finds none there.
+  if (className == QLatin1String(AboutWindow::staticMetaObject.className()))
+    return new QAccessibleWidget(static_cast<AboutWindow*>(object), QAccessible::Window);
   if (className == QLatin1String(QAction::staticMetaObject.className()))
     if (QMenu* menu = MenuOfShortcut(object))
       return new MenuItemAccessible(menu, static_cast<QAction*>(object));

@@ -3,7 +3,7 @@
 // keys without descriptions that repeat their names and with the keyboard
 // keys that type them, the menu's shortcuts in a form readers say, and a
 // slider whose value, set by a tool, moves the radix as a user's step does;
-// and a window described by the whole state.
+// a window described by the whole state; and the about window as a window.
 #pragma once
 
 #include <QString>

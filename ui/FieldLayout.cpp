@@ -4,14 +4,28 @@
 
 namespace pcalc::ui {
 
+namespace {
+
+// The painter draws a line end or tab of a single line as a blank, but the
+// metrics measure a line end as nothing and a tab to its stop; and it breaks
+// the line at a line separator whatever the flags say.
+bool DrawnAsBlank(QChar c) {
+  return c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator;
+}
+
+}  // namespace
+
 FieldLine LayOutField(const QRect& contents, Qt::Alignment alignment, const QFontMetrics& metrics,
                       const QString& shown) {
   FieldLine laid;
   laid.area = contents;
   laid.flags = static_cast<int>(alignment | Qt::TextSingleLine);
-  laid.line =
-      QStyle::alignedRect(Qt::LeftToRight, alignment,
-                          QSize(metrics.horizontalAdvance(shown), metrics.height()), contents);
+  laid.painted = shown;  // shared, unless a character is replaced
+  for (qsizetype i = 0; i < shown.size(); ++i)
+    if (DrawnAsBlank(shown[i])) laid.painted[i] = u' ';
+  laid.line = QStyle::alignedRect(Qt::LeftToRight, alignment,
+                                  QSize(metrics.horizontalAdvance(laid.painted), metrics.height()),
+                                  contents);
   return laid;
 }
 
@@ -22,7 +36,7 @@ QRect ReadingCharacterBox(const FieldLine& line, const QFontMetrics& metrics,
   if (offset < 0 || offset >= reading.count) return {};
   if (reading.pad < 0) return line.area;
   const QRect& text = line.line;
-  const QString& shown = reading.shown;
+  const QString& shown = line.painted;
   const int blank = metrics.horizontalAdvance(u' ');
   const int index = offset - reading.pad;  // into the shown text
   QRect box;

@@ -11,11 +11,14 @@
 namespace pcalc::ui {
 
 struct FieldLine {
-  QRect area;     // where the text is drawn, aligned by `flags`
-  int flags = 0;  // QPainter::drawText's flags
-  QRect line;     // what the drawn text covers
+  QRect area;       // where the text is drawn, aligned by `flags`
+  int flags = 0;    // QPainter::drawText's flags
+  QRect line;       // what the drawn text covers
+  QString painted;  // the shown text as drawn and measured, one character for each of it
 };
 
+// The shown text on one line: each character that would end a line or jump
+// to a tab stop (a pasted "12\n34") is a blank in what is drawn and measured.
 FieldLine LayOutField(const QRect& contents, Qt::Alignment alignment, const QFontMetrics& metrics,
                       const QString& shown);
 

@@ -67,7 +67,7 @@ void StaticField::paintEvent(QPaintEvent* event) {
   const FieldLine line = Line();
   QPainter painter(this);
   painter.setClipRect(line.area);
-  painter.drawText(line.area, line.flags, shown_);
+  painter.drawText(line.area, line.flags, line.painted);
 }
 
 }  // namespace pcalc::ui

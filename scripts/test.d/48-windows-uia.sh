@@ -17,7 +17,10 @@
 #   - the focus event of each key, clicked at its centre;
 #   - what pcalc raised as notifications for the sequence (1 2 + 3 =, MS, a
 #     step of the slider, Целые, a point), read from Wine's trace: Wine 10's
-#     client cannot receive them (tests/uia/wine_events.py).
+#     client cannot receive them (tests/uia/wine_events.py);
+#   - the about window (F1) a Window named by its title, its text named, and
+#     nothing raised when its OK has closed it and the main window is
+#     active again.
 # WINDOWS_UIA_BUILD_DIR sets the build folder; pcalc.exe is the one
 # 47-windows-window.sh builds (WINDOWS_WINDOW_BUILD_DIR), built here if it is
 # not there. The root is made once (about 40 s here), then reused. Making the
@@ -270,6 +273,48 @@ grep '^focus ' "$work/focus" | diff "$work/focus-expected" - | sed 's/^/    /' &
 ((focus_ok)) && echo "ok a focus event from each of the ${#order[@]} keys clicked, in order"
 took
 
+echo "--- the about window, and the main window active again"
+about_title='О программе'
+about_open() { xdotool search --onlyvisible --name "^$about_title\$" >/dev/null 2>&1; }
+timeout 5 xdotool windowfocus --sync "$window" || fail "no focus"
+xdotool key F1
+for _ in $(seq 200); do
+  about_open && break
+  sleep 0.05
+done
+about_open || fail "F1 opened no about window"
+about_ok=0
+client about "$about_title" 'Текст о программе' >"$work/about" && about_ok=1
+cat "$work/about"
+# Its OK (Tab from its text, then Enter) closes it, and Windows makes the
+# main window active again, which says nothing: the state was said at start,
+# and an activation's notice would cut off what the next event says.
+raised=$(events | grep -c '^notification ') || true
+xdotool key Tab Return
+for _ in $(seq 100); do
+  ! about_open && break
+  sleep 0.05
+done
+! about_open || fail "the about window's OK did not close it"
+active=''
+for _ in $(seq 50); do
+  active=$(client foreground) || true
+  [[ $active == "$title" ]] && break
+  sleep 0.1
+done
+[[ $active == "$title" ]] || fail "the main window was not made active again: \"$active\" is"
+# Its activation is handled within milliseconds; a second is ample.
+sleep 1
+activation_ok=0
+new_notices=$(events | sed -n 's/^notification //p' | tail -n +"$((raised + 1))")
+if [[ -z $new_notices ]]; then
+  activation_ok=1
+  echo "ok nothing raised when the main window became active again"
+else
+  echo "FAILED the main window active again raised: $new_notices"
+fi
+took
+
 in_root wineserver -k 2>/dev/null || true
 wait "$pcalc_pid" 2>/dev/null || true
 pcalc_pid=''
@@ -279,5 +324,7 @@ failed=()
 ((notifications_ok)) || failed+=("the notifications")
 ((range_ok)) || failed+=("the slider's range")
 ((focus_ok)) || failed+=("the focus events")
+((about_ok)) || failed+=("the about window")
+((activation_ok)) || failed+=("the main window's activation")
 ((${#failed[@]} == 0)) || fail "$(printf '%s; ' "${failed[@]}")see above"
 echo "pcalc.exe under Wine 10 read from another process as expected."

@@ -355,7 +355,13 @@ wait_for(lambda: "конец" in text_of(fields["Дисплей"]), "the long pa
 every_query(fields["Дисплей"], "the display after a long paste")
 xdotool("key", "Escape")
 
-# ---- Both windows carry the icon.
+# ---- Both windows carry the icon. The about window is a frame named by its
+# title, which says so when it becomes active (a reader's title command and
+# its window's announcement need both), with a named text of many lines.
+activated = []
+pyatspi.Registry.registerEventListener(
+    lambda event: activated.append((event.source.getRoleName(), event.source.name)),
+    "window:activate")
 icon = window_icon(window)
 check(bool(icon), "the main window has _NET_WM_ICON %s" % icon)
 xdotool("windowfocus", "--sync", window)
@@ -377,7 +383,20 @@ def about_text():
 
 
 # The toolkit's own about text: every query answers, in its own way.
-every_query(wait_for(about_text, "the about text on the bus"), "the about text", own_rules=False)
+memo = wait_for(about_text, "the about text on the bus")
+every_query(memo, "the about text", own_rules=False)
+about_frame = memo.parent
+check(about_frame.getRoleName() == "frame" and about_frame.name == "О программе",
+      "the about window is a %s named %r" % (about_frame.getRoleName(), about_frame.name))
+check(settled(lambda: ("frame", "О программе") in activated),
+      "the about window says it is active: %s" % activated)
+states = memo.getState()
+lines = text_of(memo).count("\n") + 1
+check(memo.getRoleName() == "text" and memo.name == "Текст о программе"
+      and states.contains(pyatspi.STATE_MULTI_LINE) and states.contains(pyatspi.STATE_FOCUSED)
+      and memo.description.endswith("%d строки" % lines),
+      "its text is a focused multi-line %s named %r, described %r (%d lines)"
+      % (memo.getRoleName(), memo.name, memo.description, lines))
 
 if failures:
     print("%d check(s) failed" % len(failures))

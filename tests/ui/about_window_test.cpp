@@ -1,5 +1,6 @@
 // The about window, opened and closed as a user does it, and the
 // main window's shortcuts while an about window is active.
+#include <QAccessible>
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -100,6 +101,32 @@ class AboutWindowTest : public QObject {
     QCOMPARE(form->DisplayText(), std::string(" 0 "));
     ClickKeys(*form, {C::kDigit4});
     QCOMPARE(form->DisplayText(), std::string(" 4 "));
+  }
+
+  // To assistive tools a window with the title for its name, whose reader's
+  // title command says it, and in it a named text of many lines that tells
+  // a listener how much follows the line said on opening.
+  void toAssistiveTools() {
+    auto form = OpenForm();
+    AboutWindow* about = PressF1(*form);
+    QVERIFY(about != nullptr);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(about);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("О программе"));
+    QVERIFY(window->state().active);
+    QAccessibleInterface* memo = QAccessible::queryAccessibleInterface(about->Memo());
+    QCOMPARE(window->indexOfChild(memo), 0);
+    QCOMPARE(memo->parent()->object(), about);
+    QCOMPARE(memo->role(), QAccessible::EditableText);
+    QCOMPARE(memo->text(QAccessible::Name), QStringLiteral("Текст о программе"));
+    QVERIFY(memo->state().multiLine);
+    QVERIFY(memo->state().focused);
+    const QString lines = QStringLiteral("%1 строки").arg(about->Memo()->document()->blockCount());
+    QVERIFY2(memo->text(QAccessible::Description).endsWith(lines),
+             qPrintable(memo->text(QAccessible::Description)));
+    QVERIFY(memo->textInterface() != nullptr);
+    QCOMPARE(memo->textInterface()->text(0, memo->textInterface()->characterCount()),
+             AboutWindow::AboutText());
   }
 
   void typingGoesToTheMemo() {

@@ -10,9 +10,11 @@
 #include <QMenu>
 #include <QSlider>
 #include <QTest>
+#include <algorithm>
 #include <vector>
 
 #include "WindowTesting.h"
+#include "ui/AboutWindow.h"
 #include "ui/AccessibleEvents.h"
 #include "ui/Narration.h"
 
@@ -401,6 +403,10 @@ class ReadoutTest : public QObject {
     longest << QStringLiteral("Точка") << QStringLiteral("F");
     QTest::newRow("17 characters in radix 16") << longest;
     QTest::newRow("a signed fraction") << QStringList{"Знак числа", "9", "Точка", "5"};
+    // Drawn as blanks, each where its box is; a tab to its stop would be far wider.
+    QTest::newRow("a pasted line end") << QStringList{"paste:12\n34"};
+    QTest::newRow("a pasted CR LF and tab") << QStringList{"paste:1\r\n2\t3"};
+    QTest::newRow("a pasted line separator") << QStringList{QStringLiteral("paste:12\u202834")};
   }
 
   void characterGeometry() {
@@ -477,6 +483,43 @@ class ReadoutTest : public QObject {
     }
   }
 
+  // The display paints one line whatever was pasted: the rows it paints lie
+  // within one line's height, as for the same text with blanks.
+  void paintsOneLine_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("line feed") << QStringLiteral("12\n34");
+    QTest::newRow("CR LF") << QStringLiteral("12\r\n34");
+    QTest::newRow("line separator") << QStringLiteral("12\u202834");
+  }
+
+  void paintsOneLine() {
+    QFETCH(QString, pasted);
+    auto form = OpenForm();
+    Do(*form, QStringLiteral("paste:") + pasted);
+    pcalc::ui::StaticField* display = Static(*form, "StaticText1");
+    QVERIFY2(display->ShownText().contains(pasted.back()), qPrintable(display->ShownText()));
+    // The rows that hold anything but the field's ground, inside its frame.
+    const QImage image = display->grab().toImage();
+    const QRect inside = display->contentsRect();
+    const QRgb ground = image.pixel(inside.topLeft());
+    int top = inside.bottom() + 1;
+    int bottom = -1;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+      for (int x = inside.left(); x <= inside.right(); ++x)
+        if (image.pixel(x, y) != ground) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    QVERIFY(bottom >= top);
+    const QRect line = display->Line().line;
+    QVERIFY2(top >= line.top() && bottom <= line.bottom(),
+             qPrintable(QStringLiteral("rows %1-%2 painted, the line is %3-%4")
+                            .arg(top)
+                            .arg(bottom)
+                            .arg(line.top())
+                            .arg(line.bottom())));
+  }
+
   // The window describes where the calculator stands, so a reader says it
   // after the window's name when the window becomes active, at start too.
   void windowDescription() {
@@ -509,6 +552,26 @@ class ReadoutTest : public QObject {
     QCoreApplication::processEvents();
     // The divide, then the "=" that ended on zero: not the state at start.
     QCOMPARE(heard_.said, (QStringList{QStringLiteral("разделить"), QStringLiteral("0")}));
+  }
+
+  // The state is said once, at start: the main window made active again
+  // (here after the about window had the activation) says nothing, since
+  // the event that follows an activation would cut it off. Where a
+  // notification says it (Windows) this is the notifier's own rule.
+  void stateNotSaidOnActivation() {
+    auto form = OpenForm();
+    QTRY_VERIFY(form->isActiveWindow());
+    QCoreApplication::processEvents();
+    heard_ = {};
+    form->findChild<QAction*>("N6")->trigger();
+    QWidget* about = form->NewestAboutWindow();
+    QVERIFY(about != nullptr);
+    QTRY_VERIFY(about->isActiveWindow());
+    about->close();
+    form->activateWindow();
+    QTRY_VERIFY(form->isActiveWindow());
+    QCoreApplication::processEvents();
+    QVERIFY2(heard_.said.isEmpty(), qPrintable(heard_.said.join(u'|')));
   }
 
   // The display's own text change: the old text removed, the new inserted,

@@ -20,6 +20,11 @@
  *   uia_client focus COUNT SECONDS
  *       prints "ready" once listening, then "focus OBJECTNAME<TAB>NAME" for
  *       each focus change, until COUNT have come or SECONDS have passed.
+ *   uia_client about TITLE TEXT
+ *       checks the window titled TITLE: a Window element named TITLE, with
+ *       an Edit named TEXT below it.
+ *   uia_client foreground
+ *       prints the title of the window that is active (in the foreground).
  * Exit status 0 when every check passed, 1 when one failed, 2 when the window
  * or UI Automation could not be reached. */
 #define COBJMACROS
@@ -82,10 +87,12 @@ enum {
 };
 enum {
   kButton = 50000,
+  kEdit = 50004,
   kMenuBar = 50010,
   kMenuItem = 50011,
   kSlider = 50015,
   kStatusBar = 50017,
+  kWindow = 50032,
 };
 enum { kFocusChangedEvent = 20005 };
 
@@ -466,13 +473,50 @@ static int Focus(HUIANODE window, int argc, wchar_t** argv) {
   return 0;
 }
 
+/* Another window of the program, found by its title, as a reader meets it
+ * when it becomes active: its own element's control type and name. */
+static int About(int argc, wchar_t** argv) {
+  if (argc < 4) return 2;
+  HWND handle = NULL;
+  for (int i = 0; i < 100 && !handle; i++) {
+    handle = FindWindowW(NULL, argv[2]);
+    if (!handle) Sleep(100);
+  }
+  HUIANODE window = NULL;
+  if (!handle || FAILED(NodeFromHandle(handle, &window))) {
+    Print(L"no window titled \"%ls\" with a UI Automation node", argv[2]);
+    return 2;
+  }
+  wchar_t seen[1024];
+  VARIANT type, name;
+  VariantInit(&type);
+  VariantInit(&name);
+  GetPropertyValue(window, kControlType, &type);
+  GetPropertyValue(window, kName, &name);
+  wchar_t title[256];
+  CopyText(title, 256, &name);
+  const int controlType = V_VT(&type) == VT_I4 ? V_I4(&type) : 0;
+  swprintf(seen, 1024, L"control type %d, named \"%ls\"", controlType, title);
+  Check(controlType == kWindow && wcscmp(title, argv[2]) == 0, L"the window", seen);
+  VariantClear(&type);
+  VariantClear(&name);
+  LONG count = 0, edits = 0;
+  Element* all = FindAll(window, &trueCondition, &count);
+  for (LONG i = 0; i < count; i++)
+    if (all[i].controlType == kEdit && wcscmp(all[i].name, argv[3]) == 0) edits++;
+  swprintf(seen, 1024, L"%ld of %ld elements below the window", edits, count);
+  Check(edits == 1, L"its text by name", seen);
+  free(all);
+  return failures ? 1 : 0;
+}
+
 int wmain(int argc, wchar_t** argv) {
   InitializeCriticalSection(&output);
   _setmode(_fileno(stdout), _O_BINARY); /* lines end in LF, as the stage reads them */
   if (argc < 2) {
     Print(
         L"usage: uia_client tree KEYS SUMMARY MENU... | watch SECONDS | focus COUNT SECONDS | "
-        L"dump");
+        L"dump | about TITLE TEXT | foreground");
     return 2;
   }
   CoInitializeEx(NULL, COINIT_MULTITHREADED);
@@ -489,6 +533,14 @@ int wmain(int argc, wchar_t** argv) {
       !GetPropertyValue) {
     Print(L"uiautomationcore.dll lacks the client's node functions");
     return 2;
+  }
+  if (wcscmp(argv[1], L"about") == 0) return About(argc, argv);
+  if (wcscmp(argv[1], L"foreground") == 0) {
+    wchar_t title[256] = L"";
+    HWND active = GetForegroundWindow();
+    if (active) GetWindowTextW(active, title, 256);
+    Print(L"%ls", title);
+    return 0;
   }
   HUIANODE window = Window();
   if (!window) {
