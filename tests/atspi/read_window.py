@@ -209,7 +209,11 @@ notices = []
 
 
 def on_showing(event):
-    if event.source.getRole() == pyatspi.ROLE_NOTIFICATION and event.detail1:
+    try:
+        role = event.source.getRole()
+    except GLib.Error:  # a message box's part, gone with the box
+        return
+    if role == pyatspi.ROLE_NOTIFICATION and event.detail1:
         notices.append(event.source.name)
 
 
@@ -341,6 +345,9 @@ SESSION_SEED = int(os.environ.get("PCALC_SESSION_SEED", "33"))
 TYPED = list("0123456789abcdef") * 3 + ["period", "plus", "minus", "asterisk", "slash", "Return",
                                         "Return", "Escape", "BackSpace", "BackSpace", "ctrl+c",
                                         "ctrl+v"]
+# First the two boxes a key can open: a product too large to show, and a
+# division by zero.
+BOXES = "9 9 9 9 9 asterisk 9 9 9 9 9 Return slash 0 Return".split()
 ACTIONS = ["Знак числа", "Сбросить число", "Квадрат числа", "Обратное число", MS, MR, MC, M_PLUS]
 
 
@@ -384,9 +391,12 @@ def session():
     start = len(notices)
     latencies, boxed, log, unanswered = [], 0, [], []
     radix = 16
-    for n in range(SESSION_PRESSES):
-        roll = rng.random()
-        if roll < 0.7:
+    for n in range(len(BOXES) + SESSION_PRESSES):
+        roll = rng.random() if n >= len(BOXES) else 0
+        if n < len(BOXES):
+            what = BOXES[n]
+            act = lambda: xdotool("key", what)
+        elif roll < 0.7:
             what = rng.choice(TYPED)
             act = lambda: xdotool("key", what)
         elif roll < 0.9:
@@ -406,6 +416,9 @@ def session():
             boxed += 1
             xdotool("key", "Return")
             got = answered(start + n + 1, DEADLINE_S)
+            # With no window manager here, nothing gives the main window the
+            # focus back.
+            xdotool("windowfocus", "--sync", window)
         elif got is not None:
             latencies.append((got - sent, what))
         if got is None:
@@ -416,8 +429,8 @@ def session():
     pump()
     extra = len(notices) - start - len(log)
     check(not unanswered and extra == 0 and all(notices[start:]),
-          "a random session of %d presses (seed %d): one answer each (%d boxes closed)"
-          % (SESSION_PRESSES, SESSION_SEED, boxed)
+          "%d presses, then a random session of %d (seed %d): one answer each (%d boxes closed)"
+          % (len(BOXES), SESSION_PRESSES, SESSION_SEED, boxed)
           + ("" if not unanswered else ", none after %s" % unanswered[0])
           + ("" if extra == 0 else ", %d answers too many" % extra))
     if unanswered or extra:
