@@ -39,7 +39,7 @@ struct Scene {
 // steps (start-up, the about window) say no more than what changed.
 struct Heard {
   enum class Kind : std::uint8_t {
-    kValue,
+    kValue,         // what changed, if anything: start-up, the about window
     kNumber,        // C, CE, "=", a paste: the number as it now stands
     kEdit,          // Backspace, the sign key: the same, or that a full number refuses it
     kMemory,        // MS, M+, MC: the memory's state after the key
