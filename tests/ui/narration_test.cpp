@@ -221,6 +221,12 @@ const Case kCases[] = {
      "7 paste k^V",
      {"7", "в буфере нет текста", "в буфере нет текста"},
      "7, основание 10, память пуста"},
+    // Too many digits: the box says so, then the number kept is said.
+    {"RefusedPasteSaysTheNumberKept",
+     "7 paste",
+     {"7", "7"},
+     "7, основание 10, память пуста",
+     "1234567890123456"},
     // An empty text is no text to paste, as the engine takes it.
     {"PasteOfAnEmptyText",
      "7 paste k^V",
