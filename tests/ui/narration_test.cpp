@@ -159,6 +159,7 @@ const Case kCases[] = {
      {"123456789012345", "число заполнено", "число заполнено", "число заполнено", "число заполнено",
       "число заполнено", "число заполнено", "0"},
      "0, основание 10, память пуста"},
+    // The point on a full number that has one says it has one.
     {"FullFractionRefuses",
      "1234567890123.45 6 . BS",
      {"1234567890123 точка 4 5", "число заполнено", "точка уже есть", "число заполнено"},
@@ -215,7 +216,7 @@ const Case kCases[] = {
      {"2", "26", "26 точка", "26 точка 5", "скопировано 26 точка 5",
       "основание 2, 1 1 0 1 0 точка 1", "скопировано 1 1 0 1 0 точка 1"},
      "1 1 0 1 0 точка 1, основание 2, память пуста"},
-    // Pasting its own copy back changes nothing a listener perceives.
+    // Pasting its own copy back changes nothing, and is answered all the same.
     {"PasteOfOwnCopy", "copy paste", {"скопировано 0", "0"}, "0, основание 10, память пуста"},
     {"PasteWithNothingToPaste",
      "7 paste k^V",
