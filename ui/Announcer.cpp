@@ -3,6 +3,8 @@
 #include <string_view>
 #include <utility>
 
+#include "number/PNumber.h"
+#include "number/Utf8.h"
 #include "ui/ShownText.h"
 
 namespace pcalc::ui {
@@ -17,10 +19,16 @@ QString Shown(std::string_view text) {
 }  // namespace
 
 Scene SceneOf(const Calculator::State& state) {
-  return {
-      Shown(state.display), state.radix,         state.memoryEmpty, Shown(state.memory.Text.str()),
-      state.memory.Base,    !state.fractionMode, state.pendingOp,   state.savedOp,
-      state.entryStarted};
+  return {Shown(state.display),
+          state.radix,
+          state.memoryEmpty,
+          Shown(state.memory.Text.str()),
+          state.memory.Base,
+          !state.fractionMode,
+          state.pendingOp,
+          state.savedOp,
+          state.entryStarted,
+          utf8::Length(state.display, NumberText::kCapacity) >= NumberText::kCapacity};
 }
 
 void Announcer::Begin(Heard heard, bool listening) {

@@ -62,6 +62,11 @@ QKeySequence TypedKey(Command command) {
   return {};
 }
 
+QKeySequence ToldKey(Command command) {
+  if (DigitOf(command) || command == Command::kPoint) return {};
+  return TypedKey(command);
+}
+
 QString AtspiKeyBinding(const QKeySequence& key) {
   if (key.isEmpty()) return {};
   const QKeyCombination combination = key[0];

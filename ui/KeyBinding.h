@@ -15,6 +15,12 @@ namespace pcalc::ui {
 // (the sign key, CE, Sqr, 1/x, the memory keys).
 QKeySequence TypedKey(Command command);
 
+// The key a reader is told for a key of the calculator: its typed key, but
+// none where a reader would say the name again: a digit key is named by its
+// digit and the point by its character, so "8" or "Точка" need no "8" or
+// "period" after them.
+QKeySequence ToldKey(Command command);
+
 // The binding as AT-SPI tools read it, "<mnemonic>;<full path>;<accelerator>"
 // with the accelerator in GTK's notation (";;plus", ";;<Control>c"); a
 // reader says the accelerator after the name. Empty for an empty sequence.

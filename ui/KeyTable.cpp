@@ -43,19 +43,25 @@ constexpr KeyDesign kKeys[] = {
 };
 // clang-format on
 
-// What a screen reader is told after a command, where it is more than what
-// changed (Kind::kValue). A digit is told by its value, and a paste by what
-// the clipboard holds (HeardAfter).
+// What a screen reader is told after a command beyond what changed: every
+// command is answered. A digit is told by its value, and a paste by what the
+// clipboard holds (HeardAfter).
 using Kind = Heard::Kind;
 constexpr struct {
   Command command;
   Kind kind;
 } kHeard[] = {
+    {Command::kPoint, Kind::kPoint},
+    {Command::kBackspace, Kind::kEdit},
+    {Command::kToggleSign, Kind::kEdit},
+    {Command::kClearEntry, Kind::kNumber},
+    {Command::kClearAll, Kind::kNumber},
+    {Command::kEquals, Kind::kNumber},
+    {Command::kPaste, Kind::kNumber},
     {Command::kMemoryStore, Kind::kMemory},
     {Command::kMemoryAdd, Kind::kMemory},
     {Command::kMemoryClear, Kind::kMemory},
     {Command::kMemoryRecall, Kind::kMemoryRecall},
-    {Command::kPoint, Kind::kPoint},
     {Command::kIntegerMode, Kind::kMode},
     {Command::kFractionMode, Kind::kMode},
     {Command::kAdd, Kind::kOperation},
@@ -64,7 +70,6 @@ constexpr struct {
     {Command::kDivide, Kind::kOperation},
     {Command::kSquare, Kind::kOperation},
     {Command::kReciprocal, Kind::kOperation},
-    {Command::kEquals, Kind::kEquals},
     {Command::kCopy, Kind::kCopy},
 };
 

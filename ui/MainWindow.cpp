@@ -211,7 +211,7 @@ void MainWindow::BuildControls() {
     button->setGeometry(key.geometry);
     button->setAutoDefault(false);
     button->setAccessibleName(QString::fromUtf8(key.spoken));
-    button->SetTypedKey(TypedKey(key.command));
+    button->SetTypedKey(ToldKey(key.command));
     if (*key.hint != '\0') button->setToolTip(QString::fromUtf8(key.hint));
     if (key.description != nullptr)
       button->setAccessibleDescription(QString::fromUtf8(key.description));

@@ -60,13 +60,46 @@ QString Pending(const Scene& now) {
   return Operation(now.pending);
 }
 
-// "=" carries out what is pending, and so does a binary operator key once a
-// number has been typed after it: a result that looks like the number it
-// replaced (18 / 4 shows " 4 " after " 4 ") is a result all the same.
+// A binary operator key carries out what is pending once a number has been
+// typed after it: a result that looks like the number it replaced (18 / 4
+// shows " 4 " after " 4 ") is a result all the same.
 bool Computed(const Scene& before, const Scene& after, Heard heard) {
-  if (before.pending == Op::kNone) return false;
-  if (heard.kind == Kind::kEquals) return true;
-  return heard.kind == Kind::kOperation && !Unary(after.pending) && before.entryOpen;
+  return heard.kind == Kind::kOperation && before.pending != Op::kNone && !Unary(after.pending) &&
+         before.entryOpen;
+}
+
+// An entry key, "=", C, CE, a paste and the focused slider's step say the
+// number as it stands after them, also when it looks as it did.
+bool SaysNumber(Heard heard) {
+  switch (heard.kind) {
+    case Kind::kNumber:
+    case Kind::kEdit:
+    case Kind::kPoint:
+    case Kind::kDigit:
+    case Kind::kFocusedSliderStep:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Why a key the calculator took left everything as it was; empty for a key
+// that did what it does. A number of 17 characters takes no key but CE and
+// C, and a digit or Backspace that starts a new number.
+QString Refusal(const Scene& before, const Scene& after, Heard heard) {
+  const bool kept = before.display == after.display;
+  if (heard.kind == Kind::kDigit && heard.digit >= after.radix)
+    return QStringLiteral("нет цифры ") +
+           QChar::fromLatin1(DigitChar(static_cast<unsigned>(heard.digit))) +
+           QStringLiteral(" в основании ") + QString::number(after.radix);
+  if (heard.kind == Kind::kPoint && after.integerMode && kept)
+    return QStringLiteral("точка недоступна");
+  if (heard.kind == Kind::kPoint && kept && before.entryOpen && before.display.contains(u'.'))
+    return QStringLiteral("точка уже есть");
+  const bool entryKey =
+      heard.kind == Kind::kDigit || heard.kind == Kind::kPoint || heard.kind == Kind::kEdit;
+  if (entryKey && kept && before.full) return QStringLiteral("число заполнено");
+  return {};
 }
 
 QString Radix(int radix) {
@@ -103,9 +136,15 @@ QString SpokenNumber(const QString& text, int radix) {
 QString Utterance(const Scene& before, const Scene& after, Heard heard) {
   const bool stepped = heard.kind == Kind::kSliderStep || heard.kind == Kind::kFocusedSliderStep;
   const bool rebased = before.radix != after.radix;
-  // A step that left the slider where it stood went past one of its ends.
-  if (stepped && !rebased && (after.radix == kLowestRadix || after.radix == kHighestRadix))
-    return Radix(after.radix) + QStringLiteral(", больше нет");
+  const bool rewritten = before.display != after.display;
+  // A step that left the slider where it stood went past one of its ends;
+  // it may still have rewritten the number in its radix ("F." as "F").
+  if (stepped && !rebased && (after.radix == kLowestRadix || after.radix == kHighestRadix)) {
+    QString said = Radix(after.radix) + QStringLiteral(", больше нет");
+    if (rewritten) said += QStringLiteral(", ") + SpokenNumber(after.display, after.radix);
+    return said;
+  }
+  if (QString refused = Refusal(before, after, heard); !refused.isEmpty()) return refused;
   QStringList parts;
   // A new radix is said first: the value that follows is in it.
   if (rebased && heard.kind != Kind::kFocusedSliderStep) parts << Radix(after.radix);
@@ -114,14 +153,8 @@ QString Utterance(const Scene& before, const Scene& after, Heard heard) {
   const bool recalled = heard.kind == Kind::kMemoryRecall && !after.memoryEmpty;
   if (recalled)
     parts << QStringLiteral("из памяти ") + SpokenNumber(after.display, after.radix);
-  else if (rebased || before.display != after.display || Computed(before, after, heard))
+  else if (rebased || rewritten || SaysNumber(heard) || Computed(before, after, heard))
     parts << SpokenNumber(after.display, after.radix);
-  if (heard.kind == Kind::kPoint && after.integerMode && before.display == after.display)
-    parts << QStringLiteral("точка недоступна");
-  if (heard.kind == Kind::kDigit && heard.digit >= after.radix)
-    parts << QStringLiteral("нет цифры ") +
-                 QChar::fromLatin1(DigitChar(static_cast<unsigned>(heard.digit))) +
-                 QStringLiteral(" в основании ") + QString::number(after.radix);
   if (heard.kind == Kind::kOperation) parts << Operation(after.pending);
   if (heard.kind == Kind::kCopy)
     parts << QStringLiteral("скопировано ") + SpokenNumber(after.display, after.radix);

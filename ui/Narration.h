@@ -24,24 +24,29 @@ struct Scene {
   Op pending = Op::kNone;
   Op saved = Op::kNone;   // the operation a pending square or reciprocal interrupted
   bool entryOpen = true;  // a digit goes on with the number shown
+  bool full = false;      // the display holds as many characters as a number can
 };
 
-// What the event was, where it matters for what is said: a memory key is
-// answered with the memory's state even when that state did not change, a
-// mode item with the mode, an operation key with the operation it leaves
-// pending; a key that does nothing (a point in integer mode, a digit beyond
-// the radix, a step of the slider past its end, a paste with nothing to
-// paste) is answered too; a step of the focused slider, whose new value the
-// reader has already said, is followed by the number alone.
+// What the event was, where it matters for what is said. Every command and
+// every step of the slider is answered, also when nothing it shows changed:
+// an entry key with the number as it now stands, a memory key with the
+// memory's state, a mode item with the mode, an operation key with the
+// operation it leaves pending; a key the calculator takes without effect (a
+// point in integer mode or a second one, a digit beyond the radix, a key on
+// a full number, a step of the slider past its end, a paste with nothing to
+// paste) with why. A step of the focused slider, whose new value the reader
+// has already said, is followed by the number alone. Only the window's own
+// steps (start-up, the about window) say no more than what changed.
 struct Heard {
   enum class Kind : std::uint8_t {
-    kValue,
+    kValue,         // what changed, if anything: start-up, the about window
+    kNumber,        // C, CE, "=", a paste: the number as it now stands
+    kEdit,          // Backspace, the sign key: the same, or that a full number refuses it
     kMemory,        // MS, M+, MC: the memory's state after the key
     kMemoryRecall,  // MR: the recalled number, or that the memory is empty
     kMode,
     kPoint,
     kDigit,      // a digit key, typed or clicked; `digit` is its value
-    kEquals,     // "=": its result, also one that looks like the number before
     kOperation,  // an operator, square or reciprocal key, and a result it chains
     kCopy,
     kEmptyClipboard,  // a paste while the clipboard holds no text

@@ -7,7 +7,8 @@
 # (tests/scripts/wine10_root_cache_test.sh):
 #   - the tree: every key of ui/KeyTable.cpp by its name, with its object
 #     name as automation id and the keyboard key that types it as access
-#     key, and no other button; the display "Дисплей"; the slider
+#     key (none where it would repeat the name: the digits, the point), and
+#     no other button; the display "Дисплей"; the slider
 #     "Основание"; the three menus; the status bar, found by its
 #     control type, and its summary (Wine 10's client reads no control
 #     pattern: the display's number is checked as heard, below);
@@ -15,9 +16,9 @@
 #     range: 2 and 16 at its ends, as the status bar and the slider's own
 #     value changes say;
 #   - the focus event of each key, clicked at its centre;
-#   - what pcalc raised as notifications for the sequence (1 2 + 3 =, MS, a
-#     step of the slider, Целые, a point), read from Wine's trace: Wine 10's
-#     client cannot receive them (tests/uia/wine_events.py);
+#   - what pcalc raised as notifications for the sequence (1 2 + 3 =, =
+#     again, MS, a step of the slider, Целые, a point), read from Wine's
+#     trace: Wine 10's client cannot receive them (tests/uia/wine_events.py);
 #   - the about window (F1) a Window named by its title, its text named, and
 #     nothing raised when its OK has closed it and the main window is
 #     active again.
@@ -114,10 +115,11 @@ client tree /build/keys.txt "$started" "${menus[@]}" >"$work/tree" || tree_ok=$?
 grep -vE '^(centre|access) ' "$work/tree"
 ((tree_ok != 2)) || fail "the client could not read the window"
 # Each key gives the keyboard key that types it as its access key, which a
-# reader says as its shortcut; a key that no character types gives none.
+# reader says as its shortcut; a key that no character types gives none, nor
+# does a key whose name the access key would repeat (a digit, the point).
 access_ok=1
-for row in "BitBtn7 7" "BitBtn26 +" "BitBtn19 -" "BitBtn27 ." "BitBtn25 Enter" "BitBtn29 Esc" \
-  "BitBtn32 Backspace" "BitBtn24" "BitBtn30"; do
+for row in "BitBtn7" "BitBtn10" "BitBtn26 +" "BitBtn19 -" "BitBtn27" "BitBtn25 Enter" \
+  "BitBtn29 Esc" "BitBtn32 Backspace" "BitBtn24" "BitBtn30"; do
   read -r object key <<<"$row"
   got=$(awk -v o="$object" '$1 == "access" && $2 == o { print $3 }' "$work/tree")
   [[ $got == "${key:-}" ]] || {
@@ -187,6 +189,8 @@ xdotool key 1 && summary_is '1, основание 10, память пуста'
 xdotool key 2 && summary_is '12, основание 10, память пуста'
 xdotool key plus 3 && summary_is '3, плюс, основание 10, память пуста'
 xdotool key Return && summary_is '15, основание 10, память пуста'
+# "=" again, with nothing pending: the status bar stays, the key is heard.
+xdotool key Return
 click BitBtn16 && summary_is '15, основание 10, в памяти 15'
 # Wheeled, the slider steps without taking the focus: the radix is said.
 wheel 4 1 && summary_is '1 4, основание 11, в памяти 15 по основанию 10'
@@ -194,14 +198,15 @@ integer_mode 1 &&
   summary_is '1 4, основание 11, целые числа, в памяти 15 по основанию 10'
 timeout 5 xdotool windowfocus --sync "$window" || fail "no focus"
 xdotool key period
-# One notification an event at most; the +, which changes nothing shown, is
-# heard too.
+# One notification an event; the +, which changes nothing shown, is heard
+# too, and so is the second "=".
 expected=(
   "$started"
   "1"
   "12"
   "плюс"
   "3"
+  "15"
   "15"
   "в памяти 15"
   "основание 11, 1 4"

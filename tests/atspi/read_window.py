@@ -12,6 +12,8 @@
 #
 # Every wait has a deadline; nothing here sleeps for a fixed time to let
 # something happen.
+import os
+import random
 import re
 import subprocess
 import sys
@@ -146,9 +148,10 @@ check(frame.description == "0, основание 10, память пуста",
 
 # ---- Each key gives the keyboard key that types it, and each menu item its
 # shortcut, as the binding a reader says after the name.
-BINDINGS = {"7": ";;7", "Сложить": ";;plus", "Вычесть": ";;minus", "Равно": ";;Return",
+# A digit key or the point, whose name says the key, gives none.
+BINDINGS = {"7": "", "0": "", "Сложить": ";;plus", "Вычесть": ";;minus", "Равно": ";;Return",
             "Очистить": ";;Escape", "Удалить последний символ": ";;BackSpace",
-            "Точка": ";;period", "Знак числа": "", "Квадрат числа": ""}
+            "Точка": "", "Знак числа": "", "Квадрат числа": ""}
 for name, binding in BINDINGS.items():
     got = by_name[name].queryAction().getKeyBinding(0)
     check(got == binding, "%s's key binding is %r (got %r)" % (name, binding, got))
@@ -206,7 +209,11 @@ notices = []
 
 
 def on_showing(event):
-    if event.source.getRole() == pyatspi.ROLE_NOTIFICATION and event.detail1:
+    try:
+        role = event.source.getRole()
+    except GLib.Error:  # a message box's part, gone with the box
+        return
+    if role == pyatspi.ROLE_NOTIFICATION and event.detail1:
         notices.append(event.source.name)
 
 
@@ -252,14 +259,23 @@ def step(what, act, said, **after):
         print("     read: %r" % {n: text_of(f) for n, f in fields.items()})
 
 
+FULL = "123456789ABCDEF"  # 15 digits: the longest number in radix 16
 MS, MC, MR = "Установить значение памяти", "Очистить память", "Читать память"
 M_PLUS, C = "Просуммировать со значением памяти", "Очистить"
 STEPS = [  # what is done, the key typed or the key pressed through its action (or the
     # slider's value set), what is then said, what then shows
-    # Esc (C) writes the display and the memory indicator with what they show.
-    ("Esc at the start", "Escape", None, None, dict(display=" 0 ", memory="")),
+    # Esc (C) writes the display and the memory indicator with what they
+    # show, and says the number.
+    ("Esc at the start", "Escape", None, "0", dict(display=" 0 ", memory="")),
     # A private display's clipboard starts with no text.
     ("Ctrl+V with no text to paste", "ctrl+v", None, "в буфере нет текста", {}),
+    # Every key is answered, also where the display stays as it was.
+    ("0 on zero", "0", None, "0", {}),
+    ("Enter with nothing pending", "Return", None, "0", {}),
+    ("3", "3", None, "3", dict(display=" 3 ")),
+    ("+ after 3", "plus", None, "плюс", {}),
+    ("a new 3 that looks like the old", "3", None, "3", {}),
+    ("Esc after it", "Escape", None, "0", dict(display=" 0 ")),
     ("1", "1", None, "1", dict(display=" 1 ")),
     # An operator changes nothing shown, and is heard.
     ("+", "plus", None, "плюс", dict(display=" 1 ")),
@@ -280,13 +296,16 @@ STEPS = [  # what is done, the key typed or the key pressed through its action (
     ("MC", None, MC, "память очищена", dict(memory="")),
     ("F", "f", None, "F", dict(display=" F ")),
     ("point", "period", None, "F точка", dict(display=" F.")),
+    ("a second point", "period", None, "точка уже есть", {}),
     ("8", "8", None, "F точка 8", dict(display=" F.8")),
     ("Backspace", "BackSpace", None, "F точка", dict(display=" F.")),
+    # A step at the end rewrites " F." as " F " in its radix, and says so.
+    ("End at the slider's end", "End", None, "основание 16, больше нет, F", dict(display=" F ")),
     ("Esc", "Escape", None, "0", dict(display=" 0 ")),
     ("1 after it", "1", None, "1", dict(display=" 1 ")),
     ("MS of 1", None, MS, "в памяти 1", dict(memory="M")),
-    # " 1 " -> " 0 " -> " 1 ": nothing to tell.
-    ("a new 1 that looks like the old", "1", None, None, dict(display=" 1 ")),
+    # " 1 " -> " 0 " -> " 1 ": no text change, but the key is answered.
+    ("a new 1 that looks like the old", "1", None, "1", dict(display=" 1 ")),
     ("the slider's value set to 10", None, 10, "1", dict(base="10")),
     ("a digit radix 10 refuses", "a", None, "нет цифры A в основании 10", {}),
     ("MR, in the memory's radix", None, MR, "основание 16, из памяти 1", dict(base="16")),
@@ -294,6 +313,13 @@ STEPS = [  # what is done, the key typed or the key pressed through its action (
     ("C", None, C, "0, память очищена", dict(display=" 0 ", memory="")),
     ("MR on an empty memory", None, MR, "память пуста", {}),
     ("Ctrl+C", "ctrl+c", None, "скопировано 0", {}),
+    # A full number takes no more keys, and says so.
+] + [("digit %d of 15" % (i + 1), d.lower(), None, " ".join(FULL[:i + 1]),
+      dict(display=" %s " % FULL[:i + 1])) for i, d in enumerate(FULL)] + [
+    ("a digit past it", "7", None, "число заполнено", {}),
+    ("the point on it", "period", None, "число заполнено", {}),
+    ("Backspace on it", "BackSpace", None, "число заполнено", {}),
+    ("CE", None, "Сбросить число", "0", dict(display=" 0 ")),
 ]
 for what, typed, action, said, after in STEPS:
     if action == "Основание":
@@ -310,6 +336,118 @@ for what, typed, action, said, after in STEPS:
               "the status bar after M+ (%r)" % status_bars[0].name)
 check(len(events) == seen and len(notices) == noticed,
       "no event beyond those (%d, %d)" % (len(events) - seen, len(notices) - noticed))
+
+# ---- A random session: every press, typed or clicked, and
+# every move of the slider gets exactly one answer, within 100 ms of it (a
+# press that opens a message box is answered once the box is closed).
+SESSION_PRESSES = int(os.environ.get("PCALC_SESSION_PRESSES", "150"))
+SESSION_SEED = int(os.environ.get("PCALC_SESSION_SEED", "33"))
+TYPED = list("0123456789abcdef") * 3 + ["period", "plus", "minus", "asterisk", "slash", "Return",
+                                        "Return", "Escape", "BackSpace", "BackSpace", "ctrl+c",
+                                        "ctrl+v"]
+# First the two boxes a key can open: a product too large to show, and a
+# division by zero.
+BOXES = "9 9 9 9 9 asterisk 9 9 9 9 9 Return slash 0 Return".split()
+ACTIONS = ["Знак числа", "Сбросить число", "Квадрат числа", "Обратное число", MS, MR, MC, M_PLUS]
+
+
+def box_open():
+    """A message box of pcalc's is showing."""
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == "pcalc":
+            for child in app:
+                if child.name != TITLE and child.getRole() in (pyatspi.ROLE_ALERT,
+                                                               pyatspi.ROLE_DIALOG):
+                    if child.getState().contains(pyatspi.STATE_SHOWING):
+                        return True
+    return False
+
+
+def pointer_to(obj):
+    x, y, w, h = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    # Not --sync: a move to where the pointer already is would wait for good.
+    xdotool("mousemove", str(x + w // 2), str(y + h // 2))
+
+
+def click():
+    # xdotool sleeps its --delay (100 ms) after the button is up unless told not to.
+    xdotool("click", "--delay", "0", "1")
+
+
+def answered(count, timeout_s):
+    end = time.monotonic() + timeout_s
+    while len(notices) < count and time.monotonic() < end:
+        pump()
+        time.sleep(0.001)
+    return time.monotonic() if len(notices) >= count else None
+
+
+def session():
+    rng = random.Random(SESSION_SEED)
+    by_name[C].queryAction().doAction(0)
+    wait_for(lambda: len(notices) > noticed, "the answer to C")
+    time.sleep(0.2)
+    pump()
+    start = len(notices)
+    latencies, boxed, log, unanswered = [], 0, [], []
+    radix = 16
+    for n in range(len(BOXES) + SESSION_PRESSES):
+        roll = rng.random() if n >= len(BOXES) else 0
+        if n < len(BOXES):
+            what = BOXES[n]
+            act = lambda: xdotool("key", what)
+        elif roll < 0.7:
+            what = rng.choice(TYPED)
+            act = lambda: xdotool("key", what)
+        elif roll < 0.9:
+            # Clicked, not pressed through the action: a press that opens a
+            # box would hold the action's call until the box is closed.
+            what = rng.choice(ACTIONS)
+            pointer_to(by_name[what])
+            act = click
+        else:
+            radix = rng.choice([r for r in range(2, 17) if r != radix])
+            what = "radix %d" % radix
+            act = lambda: setattr(slider[0].queryValue(), "currentValue", radix)
+        sent = time.monotonic()
+        act()
+        got = answered(start + n + 1, 0.5)
+        if got is None and box_open():
+            boxed += 1
+            xdotool("key", "Return")
+            got = answered(start + n + 1, DEADLINE_S)
+            # With no window manager here, nothing gives the main window the
+            # focus back.
+            xdotool("windowfocus", "--sync", window)
+        elif got is not None:
+            latencies.append((got - sent, what))
+        if got is None:
+            unanswered.append(what)
+            break
+        log.append("%s: %s" % (what, notices[-1]))
+    time.sleep(0.3)
+    pump()
+    extra = len(notices) - start - len(log)
+    check(not unanswered and extra == 0 and all(notices[start:]),
+          "%d presses, then a random session of %d (seed %d): one answer each (%d boxes closed)"
+          % (len(BOXES), SESSION_PRESSES, SESSION_SEED, boxed)
+          + ("" if not unanswered else ", none after %s" % unanswered[0])
+          + ("" if extra == 0 else ", %d answers too many" % extra))
+    if unanswered or extra:
+        print("     " + "\n     ".join(log[-10:]))
+    latencies.sort()
+    if latencies:
+        check(latencies[-1][0] < 0.1, "each answer within 100 ms of its press: median %.0f ms, "
+              "slowest %s" % (1000 * latencies[len(latencies) // 2][0],
+                              ", ".join("%.0f ms (%s)" % (1000 * t, w) for t, w in
+                                        reversed(latencies[-3:]))))
+    # Back to radix 16 and a cleared calculator, where the next checks start.
+    if radix != 16:
+        slider[0].queryValue().currentValue = 16
+    by_name[C].queryAction().doAction(0)
+
+
+session()
 
 # ---- Each key pressed by its spoken name does what the name says, from a
 # cleared calculator in radix 16.

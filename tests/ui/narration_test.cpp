@@ -55,7 +55,8 @@ struct Case {
   const char* name;
   const char* script;  // one event a token
   std::vector<std::string> said;
-  const char* summary;
+  std::string summary;
+  std::optional<std::string> clipboard = std::nullopt;  // on the clipboard at start
 };
 
 class Narration : public ::testing::TestWithParam<Case> {};
@@ -63,6 +64,7 @@ class Narration : public ::testing::TestWithParam<Case> {};
 TEST_P(Narration, TellsEachEvent) {
   const Case& c = GetParam();
   Rig rig;
+  rig.view.clipboard = c.clipboard;
   Announcer announcer(rig.calc);
   EXPECT_EQ(Told(rig, announcer, c.script), c.said);
   EXPECT_EQ(announcer.Summary().toStdString(), c.summary);
@@ -87,6 +89,13 @@ const Case kCases[] = {
      {"2", "26", "26 точка", "26 точка 5", "основание 16, 1 A точка 8"},
      "1 A точка 8, основание 16, память пуста"},
     {"FocusedSliderStep", "2 5 >r11", {"2", "25", "2 3"}, "2 3, основание 11, память пуста"},
+    // A step at an end that rewrites the number says the number too.
+    {"SliderEndRewritesTheNumber",
+     "r16 F . r16 1 . >r16 r2 1 . >r2",
+     {"основание 16, 0", "F", "F точка", "основание 16, больше нет, F", "1", "1 точка",
+      "основание 16, больше нет, 1", "основание 2, 1", "1", "1 точка",
+      "основание 2, больше нет, 1"},
+     "1, основание 2, память пуста"},
     // A step that leaves the slider where it stands went past an end.
     {"SliderEnds",
      "r16 >r16 r16 r2 >r2 r3",
@@ -115,9 +124,22 @@ const Case kCases[] = {
      "5 MS CE MS",
      {"5", "в памяти 5", "0", "память очищена"},
      "0, основание 10, память пуста"},
-    // " 3 " -> " 0 " -> " 3 ": the display ends where it started.
-    {"NewNumberLikeTheOld", "3 MS 3", {"3", "в памяти 3", ""}, "3, основание 10, в памяти 3"},
-    {"NothingChanged", "C =", {"", ""}, "0, основание 10, память пуста"},
+    // Every key is answered, also where the display ends as it started:
+    // " 3 " -> " 0 " -> " 3 ", a 0 on zero, C on zero, "=" with nothing
+    // pending, Backspace on zero.
+    {"NewNumberLikeTheOld", "3 MS 3", {"3", "в памяти 3", "3"}, "3, основание 10, в памяти 3"},
+    {"SameNumberAnswered",
+     "0 3 + 3 C +/- 0",
+     {"0", "3", "плюс", "3", "0", "минус 0", "минус 0"},
+     "минус 0, основание 10, память пуста"},
+    {"NothingPendingAnswered",
+     "C = 5 = CE BS",
+     {"0", "0", "5", "5", "0", "0"},
+     "0, основание 10, память пуста"},
+    {"FocusedStepKeepingTheNumber",
+     ">r11 1 >r12",
+     {"0", "1", "1"},
+     "1, основание 12, память пуста"},
     {"ModeChosenAndChosenAgain",
      "1 int int frac",
      {"1", "целые числа", "целые числа", "дробные числа"},
@@ -126,7 +148,30 @@ const Case kCases[] = {
      "int 1 k. 2",
      {"целые числа", "1", "точка недоступна", "12"},
      "12, основание 10, целые числа, память пуста"},
-    {"SecondPointUnheard", "1 k. k.", {"1", "1 точка", ""}, "1 точка, основание 10, память пуста"},
+    {"SecondPointRefused",
+     "1 k. k. 5 .",
+     {"1", "1 точка", "точка уже есть", "1 точка 5", "точка уже есть"},
+     "1 точка 5, основание 10, память пуста"},
+    // A number of 17 characters takes no key but CE and C; a digit or
+    // Backspace on a finished one starts a new number.
+    {"FullNumberRefuses",
+     "123456789012345 6 0 . k. +/- BS CE",
+     {"123456789012345", "число заполнено", "число заполнено", "число заполнено", "число заполнено",
+      "число заполнено", "число заполнено", "0"},
+     "0, основание 10, память пуста"},
+    // The point on a full number that has one says it has one.
+    {"FullFractionRefuses",
+     "1234567890123.45 6 . BS",
+     {"1234567890123 точка 4 5", "число заполнено", "точка уже есть", "число заполнено"},
+     "1234567890123 точка 4 5, основание 10, память пуста"},
+    // After "=" the digits go on with the result; after MS its entry is over,
+    // and only the point and the sign are refused.
+    {"FullResult",
+     "1.00000000000000 + 99 = . +/- BS 7 MS . +/- BS 7",
+     {"1 точка 0 0 0 0 0 0 0 0 0 0 0 0 0 0", "плюс", "99", "100 точка 0 0 0 0 0 0 0 0 0 0 0 0",
+      "точка уже есть", "число заполнено", "число заполнено", "число заполнено",
+      "в памяти 100 точка 0 0 0 0 0 0 0 0 0 0 0 0", "число заполнено", "число заполнено", "0", "7"},
+     "7, основание 10, в памяти 100 точка 0 0 0 0 0 0 0 0 0 0 0 0"},
     // Each operator is heard, after the result that chaining computes first;
     // an operator that replaces another is heard too.
     {"OperatorsHeard",
@@ -136,7 +181,7 @@ const Case kCases[] = {
     // A result is told even when it looks like the number it replaced.
     {"ResultLikeTheNumberBefore",
      "6 * 3 / 4 = C 1 * 1 k+",
-     {"6", "умножить", "3", "18, разделить", "4", "4", "0", "1", "умножить", "", "1, плюс"},
+     {"6", "умножить", "3", "18, разделить", "4", "4", "0", "1", "умножить", "1", "1, плюс"},
      "1, плюс, основание 10, память пуста"},
     {"DivisionByZeroEndsOnZero",
      "5 / 0 =",
@@ -171,12 +216,30 @@ const Case kCases[] = {
      {"2", "26", "26 точка", "26 точка 5", "скопировано 26 точка 5",
       "основание 2, 1 1 0 1 0 точка 1", "скопировано 1 1 0 1 0 точка 1"},
      "1 1 0 1 0 точка 1, основание 2, память пуста"},
-    // Pasting its own copy back changes nothing a listener perceives.
-    {"PasteOfOwnCopy", "copy paste", {"скопировано 0", ""}, "0, основание 10, память пуста"},
+    // Pasting its own copy back changes nothing, and is answered all the same.
+    {"PasteOfOwnCopy", "copy paste", {"скопировано 0", "0"}, "0, основание 10, память пуста"},
     {"PasteWithNothingToPaste",
      "7 paste k^V",
      {"7", "в буфере нет текста", "в буфере нет текста"},
      "7, основание 10, память пуста"},
+    // Too many digits: the box says so, then the number kept is said.
+    {"RefusedPasteSaysTheNumberKept",
+     "7 paste",
+     {"7", "7"},
+     "7, основание 10, память пуста",
+     "1234567890123456"},
+    // An empty text is no text to paste, as the engine takes it.
+    {"PasteOfAnEmptyText",
+     "7 paste k^V",
+     {"7", "в буфере нет текста", "в буфере нет текста"},
+     "7, основание 10, память пуста",
+     ""},
+    // A long paste is heard by its end, which is what the display shows.
+    {"LongPasteHeardByItsEnd",
+     "paste",
+     {std::string(251, 'x') + "конец"},
+     std::string(251, 'x') + "конец, основание 10, память пуста",
+     "начало " + std::string(300, 'x') + "конец"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Narration, ::testing::ValuesIn(kCases),

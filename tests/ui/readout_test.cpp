@@ -193,7 +193,9 @@ class ReadoutTest : public QObject {
 
   // Each key's binding is the keyboard key that types it, in AT-SPI's form
   // (which Orca says after the name) and as a label (UI Automation's access
-  // key); keys that no character types have none. The menu's shortcuts too.
+  // key); keys that no character types have none, and neither have the keys
+  // whose name the binding would repeat (the digits, the point). The menu's
+  // shortcuts too.
   void keyBindings() {
     auto form = OpenForm();
     struct Row {
@@ -202,11 +204,11 @@ class ReadoutTest : public QObject {
       const char* label;
     };
     const Row keys[] = {
-        {"BitBtn0", ";;0", "0"},
-        {"BitBtn9", ";;9", "9"},
-        {"BitBtn10", ";;a", "A"},
-        {"BitBtn15", ";;f", "F"},
-        {"BitBtn27", ";;period", "."},
+        {"BitBtn0", "", ""},
+        {"BitBtn9", "", ""},
+        {"BitBtn10", "", ""},
+        {"BitBtn15", "", ""},
+        {"BitBtn27", "", ""},
         {"BitBtn26", ";;plus", "+"},
         {"BitBtn19", ";;minus", "-"},
         {"BitBtn20", ";;asterisk", "*"},
@@ -306,10 +308,17 @@ class ReadoutTest : public QObject {
     row("zero stored empties the memory",
         {"5", "Установить значение памяти", "Сбросить число", "Установить значение памяти"},
         {"5", "в памяти 5", "0", "память очищена"}, "0, основание 10, память пуста");
-    // " 3 " -> " 0 " -> " 3 ": the display ends where it started.
+    // Every key is answered, also where the display ends as it started:
+    // " 3 " -> " 0 " -> " 3 ", C on zero, "=" with nothing pending.
     row("a new number that looks like the old one", {"3", "Установить значение памяти", "3"},
-        {"3", "в памяти 3", ""}, "3, основание 10, в памяти 3");
-    row("nothing changed", {"Очистить", "Равно"}, {"", ""}, "0, основание 10, память пуста");
+        {"3", "в памяти 3", "3"}, "3, основание 10, в памяти 3");
+    row("C and = that leave zero", {"Очистить", "Равно"}, {"0", "0"},
+        "0, основание 10, память пуста");
+    row("the same number again",
+        {"3", "Сложить", "3", "Очистить", "0", "Знак числа", "0", "Удалить последний символ"},
+        {"3", "плюс", "3", "0", "0", "минус 0", "минус 0", "0"}, "0, основание 10, память пуста");
+    row("a digit past a full number", {"type:123456789012345", "type:6", "Сбросить число"},
+        {"123456789012345", "число заполнено", "0"}, "0, основание 10, память пуста");
     row("number mode, chosen and chosen again", {"1", "menu:N7", "menu:N7", "menu:N8"},
         {"1", "целые числа", "целые числа", "дробные числа"}, "1, основание 10, память пуста");
     row("integer mode in the summary", {"menu:N7", "7"}, {"целые числа", "7"},
@@ -317,12 +326,16 @@ class ReadoutTest : public QObject {
     row("a point typed in integer mode", {"menu:N7", "1", "type:.", "2"},
         {"целые числа", "1", "точка недоступна", "12"},
         "12, основание 10, целые числа, память пуста");
-    row("a second point does nothing, unheard", {"1", "type:.", "type:."}, {"1", "1 точка", ""},
+    row("a second point", {"1", "type:.", "type:.", "Точка"},
+        {"1", "1 точка", "точка уже есть", "точка уже есть"},
         "1 точка, основание 10, память пуста");
     row("numbers pasted from another program", {"paste:26.5\n", "#16", "paste:1a.8"},
-        {"26 точка 5", "основание 16, 1 A точка 8", ""}, "1 A точка 8, основание 16, память пуста");
+        {"26 точка 5", "основание 16, 1 A точка 8", "1 A точка 8"},
+        "1 A точка 8, основание 16, память пуста");
     row("a paste that is not a number", {"paste:12 кг"}, {"12 кг"},
         "12 кг, основание 10, память пуста");
+    row("a word pasted, said as a word", {"paste:hello"}, {"hello"},
+        "hello, основание 10, память пуста");
     // The focused slider's new value is said by the reader itself.
     row("a step of the focused slider", {"2", "5", ">+"}, {"2", "25", "2 3"},
         "2 3, основание 11, память пуста");
@@ -344,6 +357,10 @@ class ReadoutTest : public QObject {
     row("steps of the slider past its ends", {"#16", ">+", "#2", ">-"},
         {"основание 16, 0", "основание 16, больше нет", "0", "основание 2, больше нет"},
         "0, основание 2, память пуста");
+    // Which may rewrite the number in its radix: "F." as "F".
+    row("a step at the end that rewrites the number", {"#16", "F", "Точка", ">+"},
+        {"основание 16, 0", "F", "F точка", "основание 16, больше нет, F"},
+        "F, основание 16, память пуста");
   }
 
   void utterances() {
@@ -601,6 +618,25 @@ class ReadoutTest : public QObject {
       QVERIFY(heard_.said.isEmpty());
       QVERIFY(heard_.displayChanges.empty());
     });
+    Do(*form, QStringLiteral("#2"));  // 99999999 has too many binary digits to show
+    QVERIFY(closer.box().seen);
+    QCOMPARE(heard_.said, QStringList{QStringLiteral("основание 2, 0")});
+    const std::vector<std::pair<QString, QString>> changed = {
+        {QStringLiteral(" 99999999 ").rightJustified(17),
+         QStringLiteral(" 0 ").rightJustified(17)}};
+    QCOMPARE(heard_.displayChanges, changed);
+  }
+
+  // A key pressed inside the box, through its accessible action, joins the
+  // event that opened the box: the fields were read where that event began,
+  // and what the two changed together is told once, after the box. (The
+  // step goes on once the box is closed, and shows zero over the digit.)
+  void keyPressedInABox() {
+    auto form = OpenForm();
+    for (int i = 0; i < 8; ++i)
+      Do(*form, QStringLiteral("9"));
+    heard_ = {};
+    BoxCloser closer(Qt::Key_Return, [&form](QMessageBox&) { PressByName(*form, "1"); });
     Do(*form, QStringLiteral("#2"));  // 99999999 has too many binary digits to show
     QVERIFY(closer.box().seen);
     QCOMPARE(heard_.said, QStringList{QStringLiteral("основание 2, 0")});
