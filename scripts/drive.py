@@ -13,6 +13,10 @@
 #       window left as a screenshot in SHOT
 #   drive.py shot PCALC_EXE TABLE WORK SHOT
 #       pcalc.exe under Wine after 12.5 typed, as a screenshot in SHOT
+#   drive.py desktop PCALC TABLE WORK
+#       the desktop stage: pcalc under the window manager running on the
+#       display, every place and size read from X (the client window, its
+#       _NET_FRAME_EXTENTS, the root's _NET_WORKAREA and _NET_ACTIVE_WINDOW)
 #
 # TABLE is design_table's output, the design as the program holds it: the
 # keys' rectangles and the client area's size come from there. The display is
@@ -518,13 +522,240 @@ def shot(driver, exe, out):
         program.stop()
 
 
+# ---- Under a window manager ---------------------------------------------------
+# Without a window manager the driver moves the focus itself; under one the
+# manager does, and each place is the frame's: the client window's, less the
+# frame the manager reports round it.
+
+def root_cardinals(name):
+    """A root property's numbers: "NAME(CARDINAL) = 1, 2" or "NAME(WINDOW): window id # 0x1"."""
+    text = run("xprop", "-root", name, check=False)
+    for mark in ("=", "#"):
+        if mark in text:
+            return [int(v, 0) for v in text.split(mark, 1)[1].replace(",", " ").split()]
+    return []
+
+
+def active_window():
+    values = root_cardinals("_NET_ACTIVE_WINDOW")
+    return values[0] if values else 0
+
+
+def work_area():
+    """The first desktop's free area: left, top, width, height."""
+    return tuple(root_cardinals("_NET_WORKAREA")[:4])
+
+
+def client_geometry(window):
+    """The client window's place on the screen (xdotool's is off by the
+    frame under a window manager)."""
+    text = run("xwininfo", "-id", window)
+    values = {}
+    for line in text.splitlines():
+        key, _, value = line.strip().partition(":")
+        values[key] = value.strip()
+    return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+            int(values["Width"]), int(values["Height"]))
+
+
+def frame_extents(window):
+    """Left, right, top and bottom of the frame, or None before it is framed."""
+    text = run("xprop", "-id", window, "_NET_FRAME_EXTENTS", check=False)
+    if "=" not in text:
+        return None
+    return tuple(int(v) for v in text.split("=", 1)[1].split(","))
+
+
+def frame_of(window):
+    left, right, top, bottom = frame_extents(window) or (0, 0, 0, 0)
+    x, y, w, h = client_geometry(window)
+    return (x - left, y - top, w + left + right, h + top + bottom)
+
+
+def asked_frame(window):
+    """The frame's place and size as the program asked for them in
+    WM_NORMAL_HINTS: a static gravity places the client, any other the
+    frame."""
+    text = run("xprop", "-id", window, "WM_NORMAL_HINTS")
+    left, right, top, bottom = frame_extents(window) or (0, 0, 0, 0)
+    x = y = w = h = None
+    static = "gravity: Static" in text
+    for line in text.splitlines():
+        line = line.strip()
+        if line.startswith(("user specified location:", "program specified location:")):
+            x, y = (int(v) for v in line.split(":")[1].split(","))
+        if line.startswith(("user specified size:", "program specified size:")):
+            w, h = (int(v) for v in line.split(":")[1].split("by"))
+    if None in (x, y, w, h):
+        raise Failure(f"window {window} asked for no place: {text}")
+    if static:
+        x, y = x - left, y - top
+    return (x, y, w + left + right, h + top + bottom)
+
+
+def framed(title, pid):
+    """The window of the program titled TITLE once the manager has framed it."""
+    def found():
+        for window in windows_titled(title):
+            if int(run("xdotool", "getwindowpid", window, check=False) or 0) == pid and \
+                    frame_extents(window) is not None:
+                return window
+        return None
+    return wait_until(found, f"no framed window '{title}'")
+
+
+def pid_windows(pid):
+    done = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                          capture_output=True, text=True)
+    return set(done.stdout.split())
+
+
+def inside(rect, area):
+    x, y, w, h = rect
+    ax, ay, aw, ah = area
+    return ax <= x and ay <= y and x + w <= ax + aw and y + h <= ay + ah
+
+
+class Desktop:
+    def __init__(self, driver, pcalc):
+        self.driver, self.pcalc = driver, pcalc
+        self.faults = []
+        self.process = None
+
+    def start(self, **env):
+        self.process = subprocess.Popen([self.pcalc], env=dict(os.environ, QT_QPA_PLATFORM="xcb", **env),
+                                        stdout=self.driver.log, stderr=self.driver.log)
+        return framed(TITLE, self.process.pid)
+
+    def stop(self):
+        if self.process is not None:
+            self.process.kill()
+            self.process.wait()
+            self.process = None
+
+    def check(self, what, got, want, ok=None):
+        mark = "" if (got == want if ok is None else ok) else "  <-- differs"
+        print(f"{what:<58} {str(got):<24} {str(want):<24}{mark}")
+        if mark:
+            self.faults.append(what)
+
+    def activate(self, window):
+        run("xdotool", "windowactivate", window, check=False)
+        wait_until(lambda: active_window() == int(window), f"window {window} did not become active")
+
+    def menu_popup(self, window, keys):
+        """Where the popup opened by KEYS and then Down is, or None."""
+        self.activate(window)
+        before = pid_windows(self.process.pid)
+        run("xdotool", "key", *keys)
+        run("xdotool", "key", "Down")
+        try:
+            popup = wait_until(lambda: list(pid_windows(self.process.pid) - before), "", seconds=3)[0]
+        except Failure:
+            return None
+        place = client_geometry(popup)
+        run("xdotool", "key", "Escape", "Escape")
+        wait_until(lambda: popup not in pid_windows(self.process.pid), "the menu did not close")
+        return place
+
+    def session(self):
+        table = self.driver.table
+        area = work_area()
+        print(f"{'':<58} {'measured':<24} {'designed':<24}")
+        main = self.start()
+        pid = self.process.pid
+        position = tuple(table["window_position"])
+        self.check("main window's frame: left, top", frame_of(main)[:2], position)
+
+        # The menu bar by the keyboard: Alt, then F10, and Down opens the first menu.
+        by_alt = self.menu_popup(main, ["alt"])
+        self.check("Alt, Down: the first menu opens below its title", by_alt is not None, True)
+        self.check("F10, Down: the same menu, in the same place", self.menu_popup(main, ["F10"]),
+                   by_alt)
+
+        run("xdotool", "key", "F1")
+        about = framed(ABOUT_TITLE, pid)
+        self.check("about window's frame: left, top, width, height", frame_of(about),
+                   position + tuple(table["about_outer"]))
+
+        # A number too long to paste, from the about window: a box.
+        self.activate(about)
+        self.driver.clipboard.offer("12345678901234567")
+        run("xdotool", "key", "ctrl+v")
+        box = framed(BOX_TITLE, pid)
+        bx, by, bw, bh = frame_of(box)
+        ax, ay, aw, ah = area
+        off = (round(bx + bw / 2 - (ax + aw / 2)), round(by + bh / 2 - (ay + ah / 2)))
+        self.check("box's centre less the free area's (1 px of rounding)", off, (0, 0),
+                   all(abs(v) <= 1 for v in off))
+        owner = run("xprop", "-id", box, "WM_TRANSIENT_FOR").split("#")[-1].strip()
+        self.check("box transient for the main window", int(owner, 16) == int(main), True)
+        self.check("box modal", "_NET_WM_STATE_MODAL" in run("xprop", "-id", box, "_NET_WM_STATE"),
+                   True)
+        wait_until(lambda: active_window() == int(box), "the box did not become active")
+        # A click on the main window leaves the keyboard with the box: Return closes it.
+        left, top, width, height = client_geometry(main)
+        x, y, w, h = table["keys"]["BitBtn7"]["rect"]
+        click(left + x + w // 2, top + height - table["client"][1] + y + h // 2)
+        time.sleep(0.3)  # what the click may do is done by then
+        self.check("after a click on the main window the box is active",
+                   active_window() == int(box), True)
+        run("xdotool", "key", "Return")
+        try:
+            wait_until(lambda: box not in pid_windows(pid), "", seconds=3)
+            closed = True
+        except Failure:
+            closed = False
+        self.check("then Return closes the box", closed, True)
+        if closed:
+            try:
+                wait_until(lambda: active_window() == int(about), "", seconds=3)
+            except Failure:
+                pass
+            self.check("after it the about window is active again", active_window() == int(about),
+                       True)
+            stacking = root_cardinals("_NET_CLIENT_LIST_STACKING")
+            ours = [w for w in stacking if w in (int(main), int(about))]
+            self.check("and above the main window", ours[-1:] == [int(about)], True)
+        self.stop()
+
+        # At twice the size the designed place would put the about window's
+        # bottom past the screen's: the program asks for a place inside it.
+        main = self.start(QT_SCALE_FACTOR="2")
+        self.activate(main)
+        run("xdotool", "key", "F1")
+        about = framed(ABOUT_TITLE, self.process.pid)
+        wait_until(lambda: frame_of(about)[3] > 2 * table["about_outer"][1] - 40,
+                   "the about window did not take its size at twice the size")
+        time.sleep(0.3)  # its frame's place settled
+        print(f"at twice the size: the about window's frame {frame_of(about)}, asked "
+              f"{asked_frame(about)}, the free area {area}")
+        self.check("at twice the size the about window inside the free area",
+                   inside(frame_of(about), area), True)
+        self.check("and asked for a place inside it", inside(asked_frame(about), area), True)
+        self.stop()
+        if self.faults:
+            raise Failure("under the window manager: " + "; ".join(self.faults))
+        print("Every window was where it belongs under the window manager.")
+
+
+def desktop(driver, pcalc):
+    session = Desktop(driver, pcalc)
+    try:
+        session.session()
+    finally:
+        session.stop()
+
+
 def main(argv):
-    usage = {"layout": 5, "windows": 8, "shot": 5}
+    usage = {"layout": 5, "windows": 8, "shot": 5, "desktop": 4}
     if not argv or len(argv) != usage.get(argv[0]):
         print(f"usage: see the head of {sys.argv[0]}", file=sys.stderr)
         return 2
     if argv[0] == "shot":
         argv = [argv[0], argv[1], None, argv[2], argv[3], argv[4]]
+    if argv[0] == "desktop":
+        argv = [argv[0], argv[1], None, argv[2], argv[3]]
     mode, pcalc, xprobe, table_file, work = argv[:5]
     with open(table_file) as f:
         table = json.load(f)
@@ -534,6 +765,8 @@ def main(argv):
             layout(driver, pcalc, xprobe)
         elif mode == "shot":
             shot(driver, pcalc, argv[5])
+        elif mode == "desktop":
+            desktop(driver, pcalc)
         else:
             windows(driver, pcalc, xprobe, *argv[5:8])
     except Failure as failure:

@@ -14,7 +14,6 @@ namespace pcalc::ui {
 
 namespace {
 
-constexpr QSize kOuterSize(413, 414);  // frame and title bar included
 constexpr QRect kMemoGeometry(0, 0, 393, 329);
 constexpr QRect kButtonGeometry(160, 344, 75, 25);
 
