@@ -623,8 +623,9 @@ class Desktop:
         self.process = None
 
     def start(self, **env):
-        self.process = subprocess.Popen([self.pcalc], env=dict(os.environ, QT_QPA_PLATFORM="xcb", **env),
-                                        stdout=self.driver.log, stderr=self.driver.log)
+        env = dict(os.environ, QT_QPA_PLATFORM="xcb", **env)
+        self.process = subprocess.Popen([self.pcalc], env=env, stdout=self.driver.log,
+                                        stderr=self.driver.log)
         return framed(TITLE, self.process.pid)
 
     def stop(self):

@@ -48,7 +48,7 @@ int main(int argc, char* argv[]) {
       {QStringLiteral("keys"), keys},
       {QStringLiteral("about_ok"), Rect(about.OkButton()->geometry())},
       {QStringLiteral("about_outer"), QJsonArray{pcalc::ui::AboutWindow::kOuterSize.width(),
-                                                  pcalc::ui::AboutWindow::kOuterSize.height()}},
+                                                 pcalc::ui::AboutWindow::kOuterSize.height()}},
   };
   const QByteArray json = QJsonDocument(table).toJson(QJsonDocument::Compact);
   std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
