@@ -651,7 +651,8 @@ class Desktop:
         run("xdotool", "key", *keys)
         run("xdotool", "key", "Down")
         try:
-            popup = wait_until(lambda: list(pid_windows(self.process.pid) - before), "", seconds=3)[0]
+            popup = wait_until(lambda: list(pid_windows(self.process.pid) - before), "",
+                               seconds=3)[0]
         except Failure:
             return None
         place = client_geometry(popup)
