@@ -86,7 +86,9 @@ AboutWindow::AboutWindow(QList<QKeySequence> ownerShortcuts, QWidget* owner)
         const QSize outer = kOuterSize.shrunkBy(frame).expandedTo(kLeastClient).grownBy(frame);
         return KeptInside(QRect(design::kWindowPosition, outer), AvailableArea(*this));
       },
-      owner != nullptr && owner->isVisible() ? platform::DrawnFrame(*owner->window()) : QMargins());
+      owner != nullptr && owner->isVisible()
+          ? std::optional<QMargins>(platform::DrawnFrame(*owner->window()))
+          : std::nullopt);
 }
 
 void AboutWindow::OkClicked() {

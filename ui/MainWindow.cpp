@@ -167,12 +167,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   // The size settled before the window exists: resized once it exists, Qt
   // would take its position for the client area's instead of the frame's.
   layout()->activate();
-  PlaceFrame(*this,
-             [this](const QMargins& frame) {
-               return KeptInside(QRect(design::kWindowPosition, size().grownBy(frame)),
-                                 AvailableArea(*this));
-             },
-             {});
+  PlaceFrame(
+      *this,
+      [this](const QMargins& frame) {
+        return KeptInside(QRect(design::kWindowPosition, size().grownBy(frame)),
+                          AvailableArea(*this));
+      },
+      std::nullopt);
   KeyFor(kFirstTabStop)->setFocus();
   Run([this] { calculator_.Start(); });
   // From here on a screen reader is told what each event changed.

@@ -89,8 +89,9 @@ QIcon ProgramIcon() {
 }
 
 // Qt takes the sides and bottom of a Windows 10 frame for invisible resize
-// borders and leaves them out; where they are drawn (Wine draws them) that
-// is wrong. The desktop's own bounds of the frame are right on both.
+// borders and leaves them out. The desktop's own bounds of the frame are
+// what is drawn; a desktop that gives none composes nothing (Wine) and draws
+// the whole window, those borders included.
 QMargins DrawnFrame(const QWidget& window) {
   const QWindow* handle = window.windowHandle();
   if (handle == nullptr || handle->handle() == nullptr) return {};
@@ -98,8 +99,10 @@ QMargins DrawnFrame(const QWidget& window) {
   RECT frame{};
   RECT client{};
   POINT origin{0, 0};
-  if (FAILED(DwmGetWindowAttribute(hwnd, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof frame)) ||
-      !GetClientRect(hwnd, &client) || !ClientToScreen(hwnd, &origin))
+  if (!GetClientRect(hwnd, &client) || !ClientToScreen(hwnd, &origin))
+    return handle->frameMargins();
+  if (FAILED(DwmGetWindowAttribute(hwnd, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof frame)) &&
+      !GetWindowRect(hwnd, &frame))
     return handle->frameMargins();
   const qreal ratio = handle->devicePixelRatio();
   const auto logical = [ratio](LONG pixels) { return qRound(static_cast<qreal>(pixels) / ratio); };

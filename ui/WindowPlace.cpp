@@ -34,13 +34,14 @@ QRect AvailableArea(const QWidget& window) {
 
 namespace {
 
-void Apply(QWidget& window, const FrameRule& rule, const QMargins& frame) {
-  const QRect client = rule(frame).marginsRemoved(frame);
-  if (!window.testAttribute(Qt::WA_WState_Created)) {
-    // Before the window exists a position is the frame's (the window manager
-    // is asked to put the frame's top left there, whatever frame it draws).
+void Apply(QWidget& window, const FrameRule& rule, const std::optional<QMargins>& frame) {
+  const QMargins margins = frame.value_or(QMargins());
+  const QRect client = rule(margins).marginsRemoved(margins);
+  if (!frame && !window.testAttribute(Qt::WA_WState_Created)) {
+    // Before the window exists a position is the frame's: the system is asked
+    // to put the top left of whatever frame it draws there.
     window.resize(client.size());
-    window.move(client.topLeft() - QPoint(frame.left(), frame.top()));
+    window.move(client.topLeft());
   } else if (client != window.geometry()) {
     window.setGeometry(client);
   }
@@ -80,7 +81,7 @@ class ExposeWatch final : public QObject {
 
 }  // namespace
 
-void PlaceFrame(QWidget& window, const FrameRule& rule, const QMargins& expected) {
+void PlaceFrame(QWidget& window, const FrameRule& rule, const std::optional<QMargins>& expected) {
   Apply(window, rule, expected);
   new ExposeWatch(window, rule);
 }

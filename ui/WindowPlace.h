@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QSize>
 #include <functional>
+#include <optional>
 
 QT_BEGIN_NAMESPACE
 class QWidget;
@@ -29,9 +30,10 @@ QRect AvailableArea(const QWidget& window);
 // The frame's rectangle, given the frame the system draws round the client area.
 using FrameRule = std::function<QRect(const QMargins& frame)>;
 
-// The top-level `window` placed by `rule` with the frame `expected` now, and
-// again by its own frame when it is first exposed. The client area takes the
-// size the rule leaves inside the frame.
-void PlaceFrame(QWidget& window, const FrameRule& rule, const QMargins& expected);
+// The top-level `window` placed by `rule` now, with the frame `expected` (or,
+// with none expected, by its frame's top left, whatever the frame), and again
+// by its own frame when it is first exposed. The client area takes the size
+// the rule leaves inside the frame.
+void PlaceFrame(QWidget& window, const FrameRule& rule, const std::optional<QMargins>& expected);
 
 }  // namespace pcalc::ui
