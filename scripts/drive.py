@@ -13,6 +13,10 @@
 #       window left as a screenshot in SHOT
 #   drive.py shot PCALC_EXE TABLE WORK SHOT
 #       pcalc.exe under Wine after 12.5 typed, as a screenshot in SHOT
+#   drive.py frames PCALC_EXE WINPROBE_EXE TABLE WORK SCALE
+#       pcalc.exe's frames under Wine as Windows has them, at the display
+#       scale SCALE (1 at 100 %): the main window's and the about window's
+#       at the designed place and size, the about window inside the screen
 #   drive.py desktop PCALC TABLE WORK
 #       the desktop stage: pcalc under the window manager running on the
 #       display, every place and size read from X (the client window, its
@@ -75,6 +79,13 @@ def geometry(window):
     values = dict(line.split("=", 1) for line in run("xdotool", "getwindowgeometry", "--shell",
                                                      window).split())
     return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+
+def screen_size():
+    """The root window: 0, 0 and the screen's width and height."""
+    values = dict(line.split("=", 1) for line in run("xdotool", "getdisplaygeometry",
+                                                     "--shell").split())
+    return (0, 0, int(values["WIDTH"]), int(values["HEIGHT"]))
 
 
 def centre(left, top, width, height):
@@ -336,7 +347,7 @@ WINDOWS_STEPS = [
     ("F1: about windows open", "keys 67", "about 1"),
     ("its OK clicked", "ok", "about 0"),
 ]
-BOX_EXPECTED = f"box {BOX_TITLE}, centred, owner main window, no taskbar button"
+BOX_EXPECTED = f"box {BOX_TITLE}, centred on the screen, owner main window, no taskbar button"
 
 
 class Driver:
@@ -424,19 +435,20 @@ class Driver:
                 raise Failure(f"the box does not say 'Деление на 0!': {text}")
             print(f"the box says: {' '.join(text.split())}", file=sys.stderr)
         title = run("xdotool", "getwindowname", box).strip()
-        (bx, by), (mx, my) = centre(*geometry(box)), centre(*geometry(program.window))
-        # Its centre on the main window's, within the rounding of halves.
-        centred = "centred" if abs(bx - mx) <= 1 and abs(by - my) <= 1 else \
-            f"centre {bx:g},{by:g} for the window's {mx:g},{my:g}"
+        # Its centre on the screen's (no panel here), within the rounding of halves.
+        (bx, by), (sx, sy) = centre(*geometry(box)), centre(*screen_size())
+        centred = "centred on the screen" if abs(bx - sx) <= 1 and abs(by - sy) <= 1 else \
+            f"centre {bx:g},{by:g} for the screen's {sx:g},{sy:g}"
         owner, taskbar = program.box_owner(box)
         return box, f"box {title}, {centred}, owner {owner}, {taskbar}"
 
     def about_place(self, program):
-        """The about window opens where the main window does."""
+        """The about window's frame at the designed place, of the designed
+        outer size (the X window is the frame: Wine draws it inside)."""
         about = windows_titled(ABOUT_TITLE)[0]
-        if geometry(about)[:2] == geometry(program.window)[:2]:
-            return ""
-        return f" at {geometry(about)[:2]}, the window at {geometry(program.window)[:2]}"
+        want = tuple(self.table["window_position"]) + tuple(self.table["about_outer"])
+        got = geometry(about)
+        return "" if got == want else f" at {got[:2]}, {got[2]} x {got[3]}"
 
 
 def table_of(rows, columns, expected):
@@ -483,9 +495,17 @@ def layout(driver, pcalc, xprobe):
     print("Every key did in the ru group what it does in the us group.")
 
 
+def frame_place(program):
+    """Where the main window's frame is: its X window, on a display with no
+    window manager (Wine draws the frame inside it)."""
+    left, top, _, _ = geometry(program.window)
+    return f"frame at {left},{top}"
+
+
 def windows(driver, pcalc, xprobe, exe, winprobe, shot):
     xkeys.lock_numlock(driver.xkb)
     linux = LinuxProgram(driver.xkb, driver.clipboard, driver.table, pcalc, xprobe, driver.log)
+    linux.frame_at = frame_place(linux)
     try:
         # No screenshot here: after ImageMagick's import has read a window,
         # the next Wine program takes 10 s longer to show its own.
@@ -497,10 +517,13 @@ def windows(driver, pcalc, xprobe, exe, winprobe, shot):
         print(f"pcalc.exe's window appeared after {program.appeared_ms} ms")
         left, top, width, height = geometry(program.window)
         print(f"its frame at {left},{top}, {width} x {height}")
-        on_windows = driver.steps(program, WINDOWS_STEPS, shot=shot)
+        on_windows = [frame_place(program)] + driver.steps(program, WINDOWS_STEPS, shot=shot)
     finally:
         program.stop()
-    rows = [(label, shown(expected)) for label, _, expected in WINDOWS_STEPS]
+    x, y = driver.table["window_position"]
+    rows = [("the main window's frame", f"frame at {x},{y}")] + \
+        [(label, shown(expected)) for label, _, expected in WINDOWS_STEPS]
+    on_linux = [linux.frame_at] + on_linux
     if not table_of(rows, ["Linux", "Windows"], [on_linux, on_windows]):
         raise Failure("a step gave on Windows another display than on Linux, or than expected")
     print("Every step gave on Windows what it gives on Linux.")
@@ -749,8 +772,52 @@ def desktop(driver, pcalc):
         session.stop()
 
 
+def frames(driver, exe, winprobe, scale):
+    """pcalc.exe's frames as Windows has them (winprobe: the window's
+    rectangle), whether Wine draws them or leaves them to a window manager:
+    the main window's at the designed place, the about window's there with
+    the designed outer size where that fits on the screen, and inside the
+    screen always. SCALE is the display's (1 at 100 %)."""
+    program = WineProgram(driver.xkb, driver.clipboard, driver.table, exe, winprobe, driver.log)
+
+    def rect(title):
+        line = run("wine", winprobe, title, check=False, timeout=30).split("\n")[0].split()
+        if "rect" not in line:
+            raise Failure(f"winprobe found no window '{title}'")
+        left, top, right, bottom = (int(v) for v in line[line.index("rect") + 1:][:4])
+        return (left, top, right - left, bottom - top)
+
+    faults = []
+    try:
+        x, y = (round(v * scale) for v in driver.table["window_position"])
+        w, h = (round(v * scale) for v in driver.table["about_outer"])
+        screen = screen_size()
+        main = rect(TITLE)
+        print(f"at {round(scale * 100)} %: the main window's frame {main}")
+        # Frames of an odd number of pixels at a scale of 2 place the client
+        # at a half pixel: one pixel either way is the rounding of that.
+        slack = round(scale) - 1
+        if abs(main[0] - x) > slack or abs(main[1] - y) > slack:
+            faults.append(f"the main window's frame at {main[:2]}, not {x},{y}")
+        xkeys.lock_group(driver.xkb, 0)
+        focus(program.window)
+        program.send("67")  # F1
+        wait_until(lambda: windows_titled(ABOUT_TITLE), "no about window after F1")
+        about = wait_until(lambda: rect(ABOUT_TITLE), "")
+        print(f"at {round(scale * 100)} %: the about window's frame {about}, the screen {screen}")
+        fits = x + w <= screen[2] and y + h <= screen[3]
+        if not inside(about, screen):
+            faults.append(f"the about window at {about} is not inside the screen {screen}")
+        elif fits and about != (x, y, w, h):
+            faults.append(f"the about window's frame {about}, not {(x, y, w, h)}")
+    finally:
+        program.stop()
+    if faults:
+        raise Failure("; ".join(faults))
+
+
 def main(argv):
-    usage = {"layout": 5, "windows": 8, "shot": 5, "desktop": 4}
+    usage = {"layout": 5, "windows": 8, "shot": 5, "desktop": 4, "frames": 6}
     if not argv or len(argv) != usage.get(argv[0]):
         print(f"usage: see the head of {sys.argv[0]}", file=sys.stderr)
         return 2
@@ -758,6 +825,8 @@ def main(argv):
         argv = [argv[0], argv[1], None, argv[2], argv[3], argv[4]]
     if argv[0] == "desktop":
         argv = [argv[0], argv[1], None, argv[2], argv[3]]
+    if argv[0] == "frames":
+        argv = [argv[0], argv[1], None, argv[3], argv[4], argv[2], argv[5]]
     mode, pcalc, xprobe, table_file, work = argv[:5]
     with open(table_file) as f:
         table = json.load(f)
@@ -769,6 +838,8 @@ def main(argv):
             shot(driver, pcalc, argv[5])
         elif mode == "desktop":
             desktop(driver, pcalc)
+        elif mode == "frames":
+            frames(driver, pcalc, argv[5], float(argv[6]))
         else:
             windows(driver, pcalc, xprobe, *argv[5:8])
     except Failure as failure:
