@@ -516,7 +516,7 @@ def windows(driver, pcalc, xprobe, exe, winprobe, shot):
     try:
         print(f"pcalc.exe's window appeared after {program.appeared_ms} ms")
         left, top, width, height = geometry(program.window)
-        print(f"its frame at {left},{top}, {width} x {height}")
+        print(f"first shown with its frame at {left},{top}, {width} x {height}")
         on_windows = [frame_place(program)] + driver.steps(program, WINDOWS_STEPS, shot=shot)
     finally:
         program.stop()
