@@ -1,13 +1,11 @@
 // Windows: the design's font asked for by name, the icon as drawn for each
 // size in the program's icon resource, the Windows style's padding
-// narrowed to the design's, the frame as the desktop draws it, and what an event changed raised as
-// a UI Automation notification, which Windows screen readers speak wherever the focus is. The heap
-// needs nothing.
+// narrowed to the design's, the frame as the desktop draws it, and what an
+// event changed raised as a UI Automation notification, which Windows screen
+// readers speak wherever the focus is. The heap needs nothing.
 #include <windows.h>
 // clang-format off
 #include <dwmapi.h>
-// clang-format on
-// clang-format off
 #include <oleauto.h>
 // clang-format on
 

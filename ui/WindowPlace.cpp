@@ -12,6 +12,7 @@
 namespace pcalc::ui {
 
 QRect KeptInside(QRect frame, const QRect& area) {
+  if (area.isEmpty()) return frame;  // no screen to keep it on
   // Right and bottom first, so that a frame too large for the area ends at
   // its top left.
   frame.moveRight(std::min(frame.right(), area.right()));

@@ -18,7 +18,7 @@ QT_END_NAMESPACE
 namespace pcalc::ui {
 
 // `frame` moved the least so that it lies inside `area`; one larger than the
-// area keeps its top left (the title bar) inside it.
+// area keeps its top left (the title bar) inside it. An empty area moves nothing.
 QRect KeptInside(QRect frame, const QRect& area);
 
 // A frame of `size` centred in `area`, kept inside it.

@@ -34,6 +34,7 @@ class WindowPlaceTest : public QObject {
     QFETCH(QRect, frame);
     QFETCH(QRect, kept);
     QCOMPARE(KeptInside(frame, QRect(0, 30, 1280, 994)), kept);
+    QCOMPARE(KeptInside(frame, QRect()), frame);  // no screen known
   }
 
   void centredIn_data() {
