@@ -497,7 +497,8 @@ def layout(driver, pcalc, xprobe):
 
 def frame_place(program):
     """Where the main window's frame is: its X window, on a display with no
-    window manager (Wine draws the frame inside it)."""
+    window manager (Wine draws the frame inside it). Read after the steps:
+    a window placed once more when first exposed has settled by then."""
     left, top, _, _ = geometry(program.window)
     return f"frame at {left},{top}"
 
@@ -505,11 +506,10 @@ def frame_place(program):
 def windows(driver, pcalc, xprobe, exe, winprobe, shot):
     xkeys.lock_numlock(driver.xkb)
     linux = LinuxProgram(driver.xkb, driver.clipboard, driver.table, pcalc, xprobe, driver.log)
-    linux.frame_at = frame_place(linux)
     try:
         # No screenshot here: after ImageMagick's import has read a window,
         # the next Wine program takes 10 s longer to show its own.
-        on_linux = driver.steps(linux, WINDOWS_STEPS)
+        on_linux = driver.steps(linux, WINDOWS_STEPS) + [frame_place(linux)]
     finally:
         linux.stop()
     program = WineProgram(driver.xkb, driver.clipboard, driver.table, exe, winprobe, driver.log)
@@ -517,13 +517,12 @@ def windows(driver, pcalc, xprobe, exe, winprobe, shot):
         print(f"pcalc.exe's window appeared after {program.appeared_ms} ms")
         left, top, width, height = geometry(program.window)
         print(f"first shown with its frame at {left},{top}, {width} x {height}")
-        on_windows = [frame_place(program)] + driver.steps(program, WINDOWS_STEPS, shot=shot)
+        on_windows = driver.steps(program, WINDOWS_STEPS, shot=shot) + [frame_place(program)]
     finally:
         program.stop()
     x, y = driver.table["window_position"]
-    rows = [("the main window's frame", f"frame at {x},{y}")] + \
-        [(label, shown(expected)) for label, _, expected in WINDOWS_STEPS]
-    on_linux = [linux.frame_at] + on_linux
+    rows = [(label, shown(expected)) for label, _, expected in WINDOWS_STEPS] + \
+        [("the main window's frame, once shown", f"frame at {x},{y}")]
     if not table_of(rows, ["Linux", "Windows"], [on_linux, on_windows]):
         raise Failure("a step gave on Windows another display than on Linux, or than expected")
     print("Every step gave on Windows what it gives on Linux.")
@@ -690,7 +689,9 @@ class Desktop:
         main = self.start()
         pid = self.process.pid
         position = tuple(table["window_position"])
-        self.check("main window's frame: left, top", frame_of(main)[:2], position)
+        # A window is placed once more when first exposed: each place is read
+        # until two readings agree.
+        self.check("main window's frame: left, top", settled(lambda: frame_of(main))[:2], position)
 
         # The menu bar by the keyboard: Alt, then F10, and Down opens the first menu.
         by_alt = self.menu_popup(main, ["alt"])
@@ -700,15 +701,15 @@ class Desktop:
 
         run("xdotool", "key", "F1")
         about = framed(ABOUT_TITLE, pid)
-        self.check("about window's frame: left, top, width, height", frame_of(about),
-                   position + tuple(table["about_outer"]))
+        self.check("about window's frame: left, top, width, height",
+                   settled(lambda: frame_of(about)), position + tuple(table["about_outer"]))
 
         # A number too long to paste, from the about window: a box.
         self.activate(about)
         self.driver.clipboard.offer("12345678901234567")
         run("xdotool", "key", "ctrl+v")
         box = framed(BOX_TITLE, pid)
-        bx, by, bw, bh = frame_of(box)
+        bx, by, bw, bh = settled(lambda: frame_of(box))
         ax, ay, aw, ah = area
         off = (round(bx + bw / 2 - (ax + aw / 2)), round(by + bh / 2 - (ay + ah / 2)))
         self.check("box's centre less the free area's (1 px of rounding)", off, (0, 0),
@@ -750,9 +751,7 @@ class Desktop:
         self.activate(main)
         run("xdotool", "key", "F1")
         about = framed(ABOUT_TITLE, self.process.pid)
-        wait_until(lambda: frame_of(about)[3] > 2 * table["about_outer"][1] - 40,
-                   "the about window did not take its size at twice the size")
-        time.sleep(0.3)  # its frame's place settled
+        settled(lambda: (frame_of(about), asked_frame(about)))
         print(f"at twice the size: the about window's frame {frame_of(about)}, asked "
               f"{asked_frame(about)}, the free area {area}")
         self.check("at twice the size the about window inside the free area",
@@ -770,6 +769,18 @@ def desktop(driver, pcalc):
         session.session()
     finally:
         session.stop()
+
+
+def settled(read, what="the windows did not settle"):
+    """READ's answer once two in a row agree."""
+    last = [read()]
+
+    def again():
+        now = read()
+        same = now == last[0]
+        last[0] = now
+        return now if same else None
+    return wait_until(again, what, seconds=20, every=0.1)
 
 
 def frames(driver, exe, winprobe, scale):
@@ -792,18 +803,19 @@ def frames(driver, exe, winprobe, scale):
         x, y = (round(v * scale) for v in driver.table["window_position"])
         w, h = (round(v * scale) for v in driver.table["about_outer"])
         screen = screen_size()
-        main = rect(TITLE)
+        xkeys.lock_group(driver.xkb, 0)
+        focus(program.window)
+        program.send("67")  # F1
+        wait_until(lambda: windows_titled(ABOUT_TITLE), "no about window after F1")
+        # A window is placed once more when first exposed: read until two
+        # answers agree.
+        main, about = settled(lambda: (rect(TITLE), rect(ABOUT_TITLE)))
         print(f"at {round(scale * 100)} %: the main window's frame {main}")
         # Frames of an odd number of pixels at a scale of 2 place the client
         # at a half pixel: one pixel either way is the rounding of that.
         slack = round(scale) - 1
         if abs(main[0] - x) > slack or abs(main[1] - y) > slack:
             faults.append(f"the main window's frame at {main[:2]}, not {x},{y}")
-        xkeys.lock_group(driver.xkb, 0)
-        focus(program.window)
-        program.send("67")  # F1
-        wait_until(lambda: windows_titled(ABOUT_TITLE), "no about window after F1")
-        about = wait_until(lambda: rect(ABOUT_TITLE), "")
         print(f"at {round(scale * 100)} %: the about window's frame {about}, the screen {screen}")
         fits = x + w <= screen[2] and y + h <= screen[3]
         if not inside(about, screen):
