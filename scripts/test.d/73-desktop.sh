@@ -14,7 +14,8 @@
 set -euo pipefail
 # shellcheck source=scripts/stage.sh
 source "$(dirname "$0")/../stage.sh" mutter dbus-daemon dbus-bin python3 libx11-6 libxtst6
-build=${DESKTOP_BUILD_DIR:-$ROOT/build/desktop}
+# The keyboard-layout stage's build (the same preset and targets): CI builds it once.
+build=${DESKTOP_BUILD_DIR:-$ROOT/build/layout}
 
 if [[ -z ${PCALC_PRIVATE_BUS:-} ]]; then
   cmake -S "$ROOT" --preset window -B "$build" >/dev/null
