@@ -13,6 +13,14 @@
 #       window left as a screenshot in SHOT
 #   drive.py shot PCALC_EXE TABLE WORK SHOT
 #       pcalc.exe under Wine after 12.5 typed, as a screenshot in SHOT
+#   drive.py frames PCALC_EXE WINPROBE_EXE TABLE WORK SCALE
+#       pcalc.exe's frames under Wine as Windows has them, at the display
+#       scale SCALE (1 at 100 %): the main window's and the about window's
+#       at the designed place and size, the about window inside the screen
+#   drive.py desktop PCALC TABLE WORK
+#       the desktop stage: pcalc under the window manager running on the
+#       display, every place and size read from X (the client window, its
+#       _NET_FRAME_EXTENTS, the root's _NET_WORKAREA and _NET_ACTIVE_WINDOW)
 #
 # TABLE is design_table's output, the design as the program holds it: the
 # keys' rectangles and the client area's size come from there. The display is
@@ -71,6 +79,13 @@ def geometry(window):
     values = dict(line.split("=", 1) for line in run("xdotool", "getwindowgeometry", "--shell",
                                                      window).split())
     return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+
+def screen_size():
+    """The root window: 0, 0 and the screen's width and height."""
+    values = dict(line.split("=", 1) for line in run("xdotool", "getdisplaygeometry",
+                                                     "--shell").split())
+    return (0, 0, int(values["WIDTH"]), int(values["HEIGHT"]))
 
 
 def centre(left, top, width, height):
@@ -332,7 +347,7 @@ WINDOWS_STEPS = [
     ("F1: about windows open", "keys 67", "about 1"),
     ("its OK clicked", "ok", "about 0"),
 ]
-BOX_EXPECTED = f"box {BOX_TITLE}, centred, owner main window, no taskbar button"
+BOX_EXPECTED = f"box {BOX_TITLE}, centred on the screen, owner main window, no taskbar button"
 
 
 class Driver:
@@ -420,19 +435,20 @@ class Driver:
                 raise Failure(f"the box does not say 'Деление на 0!': {text}")
             print(f"the box says: {' '.join(text.split())}", file=sys.stderr)
         title = run("xdotool", "getwindowname", box).strip()
-        (bx, by), (mx, my) = centre(*geometry(box)), centre(*geometry(program.window))
-        # Its centre on the main window's, within the rounding of halves.
-        centred = "centred" if abs(bx - mx) <= 1 and abs(by - my) <= 1 else \
-            f"centre {bx:g},{by:g} for the window's {mx:g},{my:g}"
+        # Its centre on the screen's (no panel here), within the rounding of halves.
+        (bx, by), (sx, sy) = centre(*geometry(box)), centre(*screen_size())
+        centred = "centred on the screen" if abs(bx - sx) <= 1 and abs(by - sy) <= 1 else \
+            f"centre {bx:g},{by:g} for the screen's {sx:g},{sy:g}"
         owner, taskbar = program.box_owner(box)
         return box, f"box {title}, {centred}, owner {owner}, {taskbar}"
 
     def about_place(self, program):
-        """The about window opens where the main window does."""
+        """The about window's frame at the designed place, of the designed
+        outer size (the X window is the frame: Wine draws it inside)."""
         about = windows_titled(ABOUT_TITLE)[0]
-        if geometry(about)[:2] == geometry(program.window)[:2]:
-            return ""
-        return f" at {geometry(about)[:2]}, the window at {geometry(program.window)[:2]}"
+        want = tuple(self.table["window_position"]) + tuple(self.table["about_outer"])
+        got = geometry(about)
+        return "" if got == want else f" at {got[:2]}, {got[2]} x {got[3]}"
 
 
 def table_of(rows, columns, expected):
@@ -479,24 +495,34 @@ def layout(driver, pcalc, xprobe):
     print("Every key did in the ru group what it does in the us group.")
 
 
+def frame_place(program):
+    """Where the main window's frame is: its X window, on a display with no
+    window manager (Wine draws the frame inside it). Read after the steps:
+    a window placed once more when first exposed has settled by then."""
+    left, top, _, _ = geometry(program.window)
+    return f"frame at {left},{top}"
+
+
 def windows(driver, pcalc, xprobe, exe, winprobe, shot):
     xkeys.lock_numlock(driver.xkb)
     linux = LinuxProgram(driver.xkb, driver.clipboard, driver.table, pcalc, xprobe, driver.log)
     try:
         # No screenshot here: after ImageMagick's import has read a window,
         # the next Wine program takes 10 s longer to show its own.
-        on_linux = driver.steps(linux, WINDOWS_STEPS)
+        on_linux = driver.steps(linux, WINDOWS_STEPS) + [frame_place(linux)]
     finally:
         linux.stop()
     program = WineProgram(driver.xkb, driver.clipboard, driver.table, exe, winprobe, driver.log)
     try:
         print(f"pcalc.exe's window appeared after {program.appeared_ms} ms")
         left, top, width, height = geometry(program.window)
-        print(f"its frame at {left},{top}, {width} x {height}")
-        on_windows = driver.steps(program, WINDOWS_STEPS, shot=shot)
+        print(f"first shown with its frame at {left},{top}, {width} x {height}")
+        on_windows = driver.steps(program, WINDOWS_STEPS, shot=shot) + [frame_place(program)]
     finally:
         program.stop()
-    rows = [(label, shown(expected)) for label, _, expected in WINDOWS_STEPS]
+    x, y = driver.table["window_position"]
+    rows = [(label, shown(expected)) for label, _, expected in WINDOWS_STEPS] + \
+        [("the main window's frame, once shown", f"frame at {x},{y}")]
     if not table_of(rows, ["Linux", "Windows"], [on_linux, on_windows]):
         raise Failure("a step gave on Windows another display than on Linux, or than expected")
     print("Every step gave on Windows what it gives on Linux.")
@@ -518,13 +544,301 @@ def shot(driver, exe, out):
         program.stop()
 
 
+# ---- Under a window manager ---------------------------------------------------
+# Without a window manager the driver moves the focus itself; under one the
+# manager does, and each place is the frame's: the client window's, less the
+# frame the manager reports round it.
+
+def root_cardinals(name):
+    """A root property's numbers: "NAME(CARDINAL) = 1, 2" or "NAME(WINDOW): window id # 0x1"."""
+    text = run("xprop", "-root", name, check=False)
+    for mark in ("=", "#"):
+        if mark in text:
+            return [int(v, 0) for v in text.split(mark, 1)[1].replace(",", " ").split()]
+    return []
+
+
+def active_window():
+    values = root_cardinals("_NET_ACTIVE_WINDOW")
+    return values[0] if values else 0
+
+
+def work_area():
+    """The first desktop's free area: left, top, width, height."""
+    return tuple(root_cardinals("_NET_WORKAREA")[:4])
+
+
+def client_geometry(window):
+    """The client window's place on the screen (xdotool's is off by the
+    frame under a window manager)."""
+    text = run("xwininfo", "-id", window)
+    values = {}
+    for line in text.splitlines():
+        key, _, value = line.strip().partition(":")
+        values[key] = value.strip()
+    return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+            int(values["Width"]), int(values["Height"]))
+
+
+def frame_extents(window):
+    """Left, right, top and bottom of the frame, or None before it is framed."""
+    text = run("xprop", "-id", window, "_NET_FRAME_EXTENTS", check=False)
+    if "=" not in text:
+        return None
+    return tuple(int(v) for v in text.split("=", 1)[1].split(","))
+
+
+def frame_of(window):
+    left, right, top, bottom = frame_extents(window) or (0, 0, 0, 0)
+    x, y, w, h = client_geometry(window)
+    return (x - left, y - top, w + left + right, h + top + bottom)
+
+
+def asked_frame(window):
+    """The frame's place and size as the program asked for them in
+    WM_NORMAL_HINTS: a static gravity places the client, any other the
+    frame."""
+    text = run("xprop", "-id", window, "WM_NORMAL_HINTS")
+    left, right, top, bottom = frame_extents(window) or (0, 0, 0, 0)
+    x = y = w = h = None
+    static = "gravity: Static" in text
+    for line in text.splitlines():
+        line = line.strip()
+        if line.startswith(("user specified location:", "program specified location:")):
+            x, y = (int(v) for v in line.split(":")[1].split(","))
+        if line.startswith(("user specified size:", "program specified size:")):
+            w, h = (int(v) for v in line.split(":")[1].split("by"))
+    if None in (x, y, w, h):
+        raise Failure(f"window {window} asked for no place: {text}")
+    if static:
+        x, y = x - left, y - top
+    return (x, y, w + left + right, h + top + bottom)
+
+
+def framed(title, pid):
+    """The window of the program titled TITLE once the manager has framed it."""
+    def found():
+        for window in windows_titled(title):
+            if int(run("xdotool", "getwindowpid", window, check=False) or 0) == pid and \
+                    frame_extents(window) is not None:
+                return window
+        return None
+    return wait_until(found, f"no framed window '{title}'")
+
+
+def pid_windows(pid):
+    done = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                          capture_output=True, text=True)
+    return set(done.stdout.split())
+
+
+def inside(rect, area):
+    x, y, w, h = rect
+    ax, ay, aw, ah = area
+    return ax <= x and ay <= y and x + w <= ax + aw and y + h <= ay + ah
+
+
+class Desktop:
+    def __init__(self, driver, pcalc):
+        self.driver, self.pcalc = driver, pcalc
+        self.faults = []
+        self.process = None
+
+    def start(self, **env):
+        env = dict(os.environ, QT_QPA_PLATFORM="xcb", **env)
+        self.process = subprocess.Popen([self.pcalc], env=env, stdout=self.driver.log,
+                                        stderr=self.driver.log)
+        return framed(TITLE, self.process.pid)
+
+    def stop(self):
+        if self.process is not None:
+            self.process.kill()
+            self.process.wait()
+            self.process = None
+
+    def check(self, what, got, want, ok=None):
+        mark = "" if (got == want if ok is None else ok) else "  <-- differs"
+        print(f"{what:<58} {str(got):<24} {str(want):<24}{mark}")
+        if mark:
+            self.faults.append(what)
+
+    def activate(self, window):
+        run("xdotool", "windowactivate", window, check=False)
+        wait_until(lambda: active_window() == int(window), f"window {window} did not become active")
+
+    def menu_popup(self, window, keys):
+        """Where the popup opened by KEYS and then Down is, or None."""
+        self.activate(window)
+        before = pid_windows(self.process.pid)
+        run("xdotool", "key", *keys)
+        run("xdotool", "key", "Down")
+        try:
+            popup = wait_until(lambda: list(pid_windows(self.process.pid) - before), "",
+                               seconds=3)[0]
+        except Failure:
+            return None
+        place = client_geometry(popup)
+        run("xdotool", "key", "Escape", "Escape")
+        wait_until(lambda: popup not in pid_windows(self.process.pid), "the menu did not close")
+        return place
+
+    def session(self):
+        table = self.driver.table
+        area = work_area()
+        print(f"{'':<58} {'measured':<24} {'designed':<24}")
+        main = self.start()
+        pid = self.process.pid
+        position = tuple(table["window_position"])
+        # A window is placed once more when first exposed: each place is read
+        # until two readings agree.
+        self.check("main window's frame: left, top", settled(lambda: frame_of(main))[:2], position)
+
+        # The menu bar by the keyboard: Alt, then F10, and Down opens the first menu.
+        by_alt = self.menu_popup(main, ["alt"])
+        self.check("Alt, Down: the first menu opens below its title", by_alt is not None, True)
+        self.check("F10, Down: the same menu, in the same place", self.menu_popup(main, ["F10"]),
+                   by_alt)
+
+        run("xdotool", "key", "F1")
+        about = framed(ABOUT_TITLE, pid)
+        self.check("about window's frame: left, top, width, height",
+                   settled(lambda: frame_of(about)), position + tuple(table["about_outer"]))
+
+        # A number too long to paste, from the about window: a box.
+        self.activate(about)
+        self.driver.clipboard.offer("12345678901234567")
+        run("xdotool", "key", "ctrl+v")
+        box = framed(BOX_TITLE, pid)
+        bx, by, bw, bh = settled(lambda: frame_of(box))
+        ax, ay, aw, ah = area
+        off = (round(bx + bw / 2 - (ax + aw / 2)), round(by + bh / 2 - (ay + ah / 2)))
+        self.check("box's centre less the free area's (1 px of rounding)", off, (0, 0),
+                   all(abs(v) <= 1 for v in off))
+        owner = run("xprop", "-id", box, "WM_TRANSIENT_FOR").split("#")[-1].strip()
+        self.check("box transient for the main window", int(owner, 16) == int(main), True)
+        self.check("box modal", "_NET_WM_STATE_MODAL" in run("xprop", "-id", box, "_NET_WM_STATE"),
+                   True)
+        wait_until(lambda: active_window() == int(box), "the box did not become active")
+        # A click on the main window leaves the keyboard with the box: Return closes it.
+        left, top, width, height = client_geometry(main)
+        x, y, w, h = table["keys"]["BitBtn7"]["rect"]
+        click(left + x + w // 2, top + height - table["client"][1] + y + h // 2)
+        time.sleep(0.3)  # what the click may do is done by then
+        self.check("after a click on the main window the box is active",
+                   active_window() == int(box), True)
+        run("xdotool", "key", "Return")
+        try:
+            wait_until(lambda: box not in pid_windows(pid), "", seconds=3)
+            closed = True
+        except Failure:
+            closed = False
+        self.check("then Return closes the box", closed, True)
+        if closed:
+            try:
+                wait_until(lambda: active_window() == int(about), "", seconds=3)
+            except Failure:
+                pass
+            self.check("after it the about window is active again", active_window() == int(about),
+                       True)
+            stacking = root_cardinals("_NET_CLIENT_LIST_STACKING")
+            ours = [w for w in stacking if w in (int(main), int(about))]
+            self.check("and above the main window", ours[-1:] == [int(about)], True)
+        self.stop()
+
+        # At twice the size the designed place would put the about window's
+        # bottom past the screen's: the program asks for a place inside it.
+        main = self.start(QT_SCALE_FACTOR="2")
+        self.activate(main)
+        run("xdotool", "key", "F1")
+        about = framed(ABOUT_TITLE, self.process.pid)
+        settled(lambda: (frame_of(about), asked_frame(about)))
+        print(f"at twice the size: the about window's frame {frame_of(about)}, asked "
+              f"{asked_frame(about)}, the free area {area}")
+        self.check("at twice the size the about window inside the free area",
+                   inside(frame_of(about), area), True)
+        self.check("and asked for a place inside it", inside(asked_frame(about), area), True)
+        self.stop()
+        if self.faults:
+            raise Failure("under the window manager: " + "; ".join(self.faults))
+        print("Every window was where it belongs under the window manager.")
+
+
+def desktop(driver, pcalc):
+    session = Desktop(driver, pcalc)
+    try:
+        session.session()
+    finally:
+        session.stop()
+
+
+def settled(read, what="the windows did not settle"):
+    """READ's answer once two in a row agree."""
+    last = [read()]
+
+    def again():
+        now = read()
+        same = now == last[0]
+        last[0] = now
+        return now if same else None
+    return wait_until(again, what, seconds=20, every=0.1)
+
+
+def frames(driver, exe, winprobe, scale):
+    """pcalc.exe's frames as Windows has them (winprobe: the window's
+    rectangle), whether Wine draws them or leaves them to a window manager:
+    the main window's at the designed place, the about window's there with
+    the designed outer size where that fits on the screen, and inside the
+    screen always. SCALE is the display's (1 at 100 %)."""
+    program = WineProgram(driver.xkb, driver.clipboard, driver.table, exe, winprobe, driver.log)
+
+    def rect(title):
+        line = run("wine", winprobe, title, check=False, timeout=30).split("\n")[0].split()
+        if "rect" not in line:
+            raise Failure(f"winprobe found no window '{title}'")
+        left, top, right, bottom = (int(v) for v in line[line.index("rect") + 1:][:4])
+        return (left, top, right - left, bottom - top)
+
+    faults = []
+    try:
+        x, y = (round(v * scale) for v in driver.table["window_position"])
+        w, h = (round(v * scale) for v in driver.table["about_outer"])
+        screen = screen_size()
+        xkeys.lock_group(driver.xkb, 0)
+        focus(program.window)
+        program.send("67")  # F1
+        wait_until(lambda: windows_titled(ABOUT_TITLE), "no about window after F1")
+        # A window is placed once more when first exposed: read until two
+        # answers agree.
+        main, about = settled(lambda: (rect(TITLE), rect(ABOUT_TITLE)))
+        print(f"at {round(scale * 100)} %: the main window's frame {main}")
+        # Frames of an odd number of pixels at a scale of 2 place the client
+        # at a half pixel: one pixel either way is the rounding of that.
+        slack = round(scale) - 1
+        if abs(main[0] - x) > slack or abs(main[1] - y) > slack:
+            faults.append(f"the main window's frame at {main[:2]}, not {x},{y}")
+        print(f"at {round(scale * 100)} %: the about window's frame {about}, the screen {screen}")
+        fits = x + w <= screen[2] and y + h <= screen[3]
+        if not inside(about, screen):
+            faults.append(f"the about window at {about} is not inside the screen {screen}")
+        elif fits and about != (x, y, w, h):
+            faults.append(f"the about window's frame {about}, not {(x, y, w, h)}")
+    finally:
+        program.stop()
+    if faults:
+        raise Failure("; ".join(faults))
+
+
 def main(argv):
-    usage = {"layout": 5, "windows": 8, "shot": 5}
+    usage = {"layout": 5, "windows": 8, "shot": 5, "desktop": 4, "frames": 6}
     if not argv or len(argv) != usage.get(argv[0]):
         print(f"usage: see the head of {sys.argv[0]}", file=sys.stderr)
         return 2
     if argv[0] == "shot":
         argv = [argv[0], argv[1], None, argv[2], argv[3], argv[4]]
+    if argv[0] == "desktop":
+        argv = [argv[0], argv[1], None, argv[2], argv[3]]
+    if argv[0] == "frames":
+        argv = [argv[0], argv[1], None, argv[3], argv[4], argv[2], argv[5]]
     mode, pcalc, xprobe, table_file, work = argv[:5]
     with open(table_file) as f:
         table = json.load(f)
@@ -534,6 +848,10 @@ def main(argv):
             layout(driver, pcalc, xprobe)
         elif mode == "shot":
             shot(driver, pcalc, argv[5])
+        elif mode == "desktop":
+            desktop(driver, pcalc)
+        elif mode == "frames":
+            frames(driver, pcalc, argv[5], float(argv[6]))
         else:
             windows(driver, pcalc, xprobe, *argv[5:8])
     except Failure as failure:

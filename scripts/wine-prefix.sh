@@ -13,6 +13,12 @@
 #       /usr/share/wine/fonts, and Wine drawing and placing its windows itself
 #       (with no window manager each hide of a top-level window would wait 2 s
 #       for one). Prints Wine's messages and fails if the prefix cannot be made.
+#   wine_frames own|managed
+#       for programs started afterwards: "own", Wine draws each window's frame
+#       inside its X window and places it itself (the prefix's setting);
+#       "managed", Wine's defaults: a window manager is asked to frame and
+#       place the windows (with none on the display they go unframed, and
+#       only Windows knows the frames)
 #   wine_dpi DPI
 #       sets the display scale of the prefix's programs started afterwards
 #       (96 is 100 %, 144 is 150 %)
@@ -40,8 +46,14 @@ wine_prefix() {
   rm -f "$log"
   [[ ${2:-} == window ]] || return 0
   cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1 &&
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  wine_frames own
+}
+
+wine_frames() {
+  local flag=N
+  [[ $1 == own ]] || flag=Y
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d "$flag" /f >/dev/null 2>&1 &&
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$flag" /f >/dev/null 2>&1
 }
 
 wine_dpi() {

@@ -1,7 +1,7 @@
 // The window's design as the program holds it, for the window scripts, so
 // that none of them keeps a copy: the client area's size, where the windows
 // open, each key's rectangle and caption (ui/KeyTable.cpp), and the about
-// window's OK button. Prints one JSON object; needs no display.
+// window's OK button and outer size. Prints one JSON object; needs no display.
 //
 //   design_table
 #include <QApplication>
@@ -47,6 +47,8 @@ int main(int argc, char* argv[]) {
        QJsonArray{design::kWindowPosition.x(), design::kWindowPosition.y()}},
       {QStringLiteral("keys"), keys},
       {QStringLiteral("about_ok"), Rect(about.OkButton()->geometry())},
+      {QStringLiteral("about_outer"), QJsonArray{pcalc::ui::AboutWindow::kOuterSize.width(),
+                                                 pcalc::ui::AboutWindow::kOuterSize.height()}},
   };
   const QByteArray json = QJsonDocument(table).toJson(QJsonDocument::Compact);
   std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);

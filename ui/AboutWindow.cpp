@@ -7,28 +7,18 @@
 
 #include "ui/Design.h"
 #include "ui/KeyRouting.h"
+#include "ui/Platform.h"
+#include "ui/WindowPlace.h"
 
 namespace pcalc::ui {
 
 namespace {
 
-constexpr QSize kOuterSize(413, 414);  // frame and title bar included
 constexpr QRect kMemoGeometry(0, 0, 393, 329);
 constexpr QRect kButtonGeometry(160, 344, 75, 25);
 
-// The client size that gives the designed outer size with the frame that the
-// window manager puts round the owner (the same manager frames this window);
-// never smaller than the controls need.
-QSize ClientSize(const QWidget* owner) {
-  int frameWidth = 0;
-  int frameHeight = 0;
-  if (owner != nullptr && owner->isVisible()) {
-    frameWidth = owner->frameGeometry().width() - owner->width();
-    frameHeight = owner->frameGeometry().height() - owner->height();
-  }
-  return QSize(kOuterSize.width() - frameWidth, kOuterSize.height() - frameHeight)
-      .expandedTo(QSize(kMemoGeometry.right() + 1, kButtonGeometry.bottom() + 1));
-}
+// Never smaller than the controls need, whatever the frame.
+constexpr QSize kLeastClient(kMemoGeometry.right() + 1, kButtonGeometry.bottom() + 1);
 
 }  // namespace
 
@@ -92,8 +82,17 @@ AboutWindow::AboutWindow(QList<QKeySequence> ownerShortcuts, QWidget* owner)
 
   setTabOrder(memo_, okButton_);
   memo_->setFocus();
-  resize(ClientSize(owner));
-  move(design::kWindowPosition);
+  // The designed outer size with the frame round it, inside the screen. The
+  // owner's frame stands in until this window's own is drawn.
+  PlaceFrame(
+      *this,
+      [this](const QMargins& frame) {
+        const QSize outer = kOuterSize.shrunkBy(frame).expandedTo(kLeastClient).grownBy(frame);
+        return KeptInside(QRect(design::kWindowPosition, outer), AvailableArea(*this));
+      },
+      owner != nullptr && owner->isVisible()
+          ? std::optional<QMargins>(platform::DrawnFrame(*owner->window()))
+          : std::nullopt);
 }
 
 void AboutWindow::OkClicked() {

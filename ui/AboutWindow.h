@@ -4,6 +4,7 @@
 
 #include <QKeySequence>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -21,6 +22,9 @@ class AboutWindow : public QWidget {
   // ownerShortcuts: the main window's menu shortcuts, which stay in force here
   // even where the memo has a binding of its own (Ctrl+C, Ctrl+V).
   AboutWindow(QList<QKeySequence> ownerShortcuts, QWidget* owner);
+
+  // The designed size outside, frame and title bar included.
+  static constexpr QSize kOuterSize{413, 414};
 
   // The 24 lines of the memo, joined by line feeds.
   static const QString& AboutText();

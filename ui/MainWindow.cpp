@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <exception>
 
@@ -27,13 +29,15 @@
 #include "ui/RadixSlider.h"
 #include "ui/Readout.h"
 #include "ui/StaticField.h"
+#include "ui/WindowPlace.h"
 
 namespace pcalc::ui {
 
 namespace {
 
-// A message box centred on its owner as it is finally sized: the box works
-// its size out as it is shown, after Qt has placed it by the size it had.
+// A message box centred on the screen that holds its owner, as it is finally
+// sized: the box works its size out as it is shown, after Qt has placed it by
+// the size it had. Until the box's own frame is known its owner's stands in.
 class OwnedBox final : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
@@ -41,9 +45,13 @@ class OwnedBox final : public QMessageBox {
  protected:
   void showEvent(QShowEvent* event) override {
     QMessageBox::showEvent(event);
-    QRect frame = frameGeometry();
-    frame.moveCenter(parentWidget()->window()->frameGeometry().center());
-    move(frame.topLeft());
+    const QWidget* owner = parentWidget()->window();
+    PlaceFrame(
+        *this,
+        [this, owner](const QMargins& frame) {
+          return CentredIn(size().grownBy(frame), AvailableArea(*owner));
+        },
+        platform::DrawnFrame(*owner));
   }
 };
 
@@ -128,10 +136,13 @@ void MainWindow::ReportEscaped() noexcept {
 }
 
 // A modal box with one "OK" that Enter and Esc both press, captioned with the
-// application's title (the program file's name). Owned by this window: centred
-// on it, transient for it, with no taskbar button of its own.
+// application's title (the program file's name), centred on the screen. Owned
+// by this window: transient for it, with no taskbar button of its own. Once it
+// has gone, the window that was active before it (an about window) is again:
+// the system would give the keyboard to the owner.
 void MainWindow::ShowModal(int icon, const QString& text) {
   radixSlider_->CancelMode();
+  const QPointer<QWidget> active = QApplication::activeWindow();
   OwnedBox box(static_cast<QMessageBox::Icon>(icon), QGuiApplication::applicationDisplayName(),
                text, QMessageBox::NoButton, this);
   box.setTextFormat(Qt::PlainText);
@@ -139,6 +150,10 @@ void MainWindow::ShowModal(int icon, const QString& text) {
   box.setDefaultButton(ok);
   box.setEscapeButton(ok);
   box.exec();
+  if (active != nullptr && active != this) {
+    active->raise();
+    active->activateWindow();
+  }
 }
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
@@ -149,7 +164,16 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   BuildControls();
   BuildMenu();
   layout()->setSizeConstraint(QLayout::SetFixedSize);  // a fixed single frame
-  move(design::kWindowPosition);
+  // The size settled before the window exists: resized once it exists, Qt
+  // would take its position for the client area's instead of the frame's.
+  layout()->activate();
+  PlaceFrame(
+      *this,
+      [this](const QMargins& frame) {
+        return KeptInside(QRect(design::kWindowPosition, size().grownBy(frame)),
+                          AvailableArea(*this));
+      },
+      std::nullopt);
   KeyFor(kFirstTabStop)->setFocus();
   Run([this] { calculator_.Start(); });
   // From here on a screen reader is told what each event changed.
@@ -321,6 +345,18 @@ void MainWindow::BuildMenu() {
   connect(aboutAction_, &QAction::triggered, this, &MainWindow::OpenAboutWindow);
 }
 
+// F10 does what Alt pressed and let go alone does: the menu bar takes the
+// keyboard with its first menu marked, or gives it back. The menu bar learns
+// of Alt only from the key events themselves, so it is handed them (a press
+// sent from here reaches it as the shortcut check that precedes a press).
+void MainWindow::ToggleMenuKeyboard() {
+  QWidget* target = focusWidget() != nullptr ? focusWidget() : this;
+  QKeyEvent pressed(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+  QCoreApplication::sendEvent(target, &pressed);
+  QKeyEvent released(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &released);
+}
+
 void MainWindow::OpenAboutWindow() {
   Run([this] {
     auto* form = new AboutWindow(
@@ -350,10 +386,14 @@ bool MainWindow::Type(unsigned char character) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier) {
+    ToggleMenuKeyboard();
+    return true;
+  }
   // The window itself sees a key only when no control has the focus; otherwise
   // it is a key that a control passed on, already seen here.
   if (watched == this && focusWidget() != nullptr) return false;
-  auto* key = static_cast<QKeyEvent*>(event);
   auto* button = qobject_cast<QPushButton*>(watched);
   const Focus focus = watched == radixSlider_ ? Focus::kSlider
                       : button != nullptr     ? Focus::kKey

@@ -90,6 +90,8 @@ class MainWindow : public QMainWindow, public View, public DescribedWindow {
   void ReportEscaped() noexcept;
   // A modal box: the message of the engine or an error's text.
   void ShowModal(int icon, const QString& text);
+  // F10: the menu bar takes the keyboard, or gives it back.
+  void ToggleMenuKeyboard();
   // A typed character offered to the engine; true when it took it.
   bool Type(unsigned char character);
   // The system clipboard as plain UTF-8 text; nullopt when it holds no text.

@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QIcon>
+#include <QMargins>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,10 @@ std::optional<QRect> KeyCaptionRect(const QRect& key);
 
 // The program's icon, in every size it is drawn at that the system can show.
 QIcon ProgramIcon();
+
+// The frame the system draws round the top-level `window`'s client area, as
+// the user sees it; none before the window is shown.
+QMargins DrawnFrame(const QWidget& window);
 
 // The heap: one for every thread (before the application object exists),
 // and its free pages handed back to the system.

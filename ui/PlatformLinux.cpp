@@ -1,12 +1,13 @@
 // Linux: fontconfig finds the design's font or a sans one like it, Fusion's
-// own menu bar and push buttons are right, glibc's heap is trimmed, X11 comes
-// before Wayland, and what an event changed is told through an AT-SPI
-// notification.
+// own menu bar and push buttons are right, the window manager's frame is the
+// one it reports, glibc's heap is trimmed, X11 comes before Wayland, and what
+// an event changed is told through an AT-SPI notification.
 #include <QAccessible>
 #include <QIcon>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include "ui/AccessibleEvents.h"
 #include "ui/Platform.h"
@@ -30,6 +31,13 @@ std::optional<QRect> KeyCaptionRect(const QRect& /*key*/) {
 QIcon ProgramIcon() {
   // A raster compiled into the program: no image or icon plugin to load.
   return QIcon(QPixmap(QStringLiteral(":/pcalc/io.github.pcalc.png")));
+}
+
+// _NET_FRAME_EXTENTS, or the frame window round the client where a window
+// manager sets none.
+QMargins DrawnFrame(const QWidget& window) {
+  const QWindow* handle = window.windowHandle();
+  return handle != nullptr && handle->handle() != nullptr ? handle->frameMargins() : QMargins();
 }
 
 void UseOneHeap() {

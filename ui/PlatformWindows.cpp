@@ -1,10 +1,11 @@
 // Windows: the design's font asked for by name, the icon as drawn for each
 // size in the program's icon resource, the Windows style's padding
-// narrowed to the design's, and what an event changed raised as a UI
-// Automation notification, which Windows screen readers speak wherever the
-// focus is. The heap needs nothing.
+// narrowed to the design's, the frame as the desktop draws it, and what an
+// event changed raised as a UI Automation notification, which Windows screen
+// readers speak wherever the focus is. The heap needs nothing.
 #include <windows.h>
 // clang-format off
+#include <dwmapi.h>
 #include <oleauto.h>
 // clang-format on
 
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QWidget>
+#include <QWindow>
 #include <utility>
 
 #include "ui/AccessibleEvents.h"
@@ -82,6 +84,29 @@ QIcon ProgramIcon() {
   }
   if (icon.isNull()) return QIcon(QPixmap(QStringLiteral(":/pcalc/io.github.pcalc.png")));
   return icon;
+}
+
+// Qt takes the sides and bottom of a Windows 10 frame for invisible resize
+// borders and leaves them out. The desktop's own bounds of the frame are
+// what is drawn; a desktop that gives none composes nothing (Wine) and draws
+// the whole window, those borders included.
+QMargins DrawnFrame(const QWidget& window) {
+  const QWindow* handle = window.windowHandle();
+  if (handle == nullptr || handle->handle() == nullptr) return {};
+  const auto hwnd = reinterpret_cast<HWND>(handle->winId());
+  RECT frame{};
+  RECT client{};
+  POINT origin{0, 0};
+  if (!GetClientRect(hwnd, &client) || !ClientToScreen(hwnd, &origin))
+    return handle->frameMargins();
+  if (FAILED(DwmGetWindowAttribute(hwnd, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof frame)) &&
+      !GetWindowRect(hwnd, &frame))
+    return handle->frameMargins();
+  const qreal ratio = handle->devicePixelRatio();
+  const auto logical = [ratio](LONG pixels) { return qRound(static_cast<qreal>(pixels) / ratio); };
+  return QMargins(logical(origin.x - frame.left), logical(origin.y - frame.top),
+                  logical(frame.right - origin.x - client.right),
+                  logical(frame.bottom - origin.y - client.bottom));
 }
 
 void UseOneHeap() {}

@@ -12,9 +12,14 @@
 #     real X input by scripts/drive.py (clicks at key centres, typed keys, the
 #     keypad under us and under us,ru with the ru group locked, the clipboard
 #     both ways, a division by zero and its box, owned by the main window and
-#     centred on it, F1 and its OK), shows after each step what the Linux
-#     pcalc shows after the same steps on the same display, and what is
-#     expected;
+#     centred on the screen, F1 and its OK), shows after each step what the
+#     Linux pcalc shows after the same steps on the same display, and what is
+#     expected: the main window's frame, drawn by Wine, at the designed place,
+#     the about window's there with the designed outer size;
+#   - the frames as Windows has them (winprobe): at 200 % the about window
+#     inside the screen, and in a prefix with Wine's own settings (managed
+#     and decorated) the main window's frame and the about window's at the
+#     designed place and size;
 #   - the installer installs silently per user, the installed program starts,
 #     the uninstaller leaves no file and no registry key behind;
 #   - the zip and the installer are the same bytes when built again.
@@ -141,6 +146,20 @@ wine_dpi 144
 /usr/bin/python3 "$ROOT/scripts/drive.py" shot "$exe" "$work/design.json" "$work" \
   "$build/window-windows-150.png" || { cat "$work/programs.log"; fail "see above"; }
 wine_dpi 96
+took
+
+echo "--- the frames as Windows has them: at 200 %, and left to a window manager"
+# At 200 % the about window's designed place would put its bottom past the
+# screen's: it opens inside. With Wine's own settings (a window manager asked
+# to frame the windows) the frames are Windows' own metrics, not drawn.
+wine_dpi 192
+/usr/bin/python3 "$ROOT/scripts/drive.py" frames "$exe" "$exe_build/tools/winprobe.exe" \
+  "$work/design.json" "$work" 2 || { cat "$work/programs.log"; fail "see above"; }
+wine_dpi 96
+wine_frames managed
+/usr/bin/python3 "$ROOT/scripts/drive.py" frames "$exe" "$exe_build/tools/winprobe.exe" \
+  "$work/design.json" "$work" 1 || { cat "$work/programs.log"; fail "see above"; }
+wine_frames own
 took
 
 bash "$ROOT/scripts/windows-installer-check.sh" "$exe_build" "$build/again"

@@ -3,8 +3,10 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 
 #include "WindowTesting.h"
 #include "ui/AboutWindow.h"
@@ -129,6 +131,31 @@ class AboutWindowTest : public QObject {
              AboutWindow::AboutText());
   }
 
+  // Where it was designed when that fits in the screen's free area, else
+  // moved the least into it, its top left first: at twice the size the
+  // offscreen screen (400 x 400 then) holds no 413 x 414 window.
+  void opensInsideTheScreen() {
+    auto form = OpenForm();
+    AboutWindow* about = PressF1(*form);
+    QVERIFY(about != nullptr);
+    const QRect area = about->screen()->availableGeometry();
+    const QRect frame = about->frameGeometry();
+    QCOMPARE(frame.size(), QSize(413, 414));
+    const auto placed = [](int start, int length, int designed, int areaStart, int areaLength) {
+      if (length > areaLength) return start == areaStart;
+      return start == std::clamp(designed, areaStart, areaStart + areaLength - length);
+    };
+    QVERIFY2(placed(frame.x(), frame.width(), 192, area.x(), area.width()) &&
+                 placed(frame.y(), frame.height(), 122, area.y(), area.height()),
+             qPrintable(QStringLiteral("at %1,%2 in a free area of %3 x %4 at %5,%6")
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(area.width())
+                            .arg(area.height())
+                            .arg(area.x())
+                            .arg(area.y())));
+  }
+
   void typingGoesToTheMemo() {
     auto form = OpenForm();
     AboutWindow* about = PressF1(*form);
@@ -190,6 +217,20 @@ class AboutWindowTest : public QObject {
     third->close();
     QTRY_VERIFY(third.isNull());
     QVERIFY(form->isVisible());
+  }
+
+  // A box raised from an about window (a paste too long for a number) gives
+  // the keyboard back to that window when it closes, not to its owner.
+  void boxGivesTheAboutWindowBack() {
+    auto form = OpenForm();
+    QPointer<AboutWindow> about = PressF1(*form);
+    QVERIFY(about);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1234567890123456"));
+    BoxCloser closer(Qt::Key_Return);
+    QTest::keyClick(about->Memo(), Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(closer.box().seen);
+    QTRY_COMPARE(QApplication::activeWindow(), about.data());
+    QCOMPARE(QApplication::focusWidget(), about->Memo());
   }
 
   // Closing the main window ends the event loop at once, about windows open

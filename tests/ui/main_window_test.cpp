@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSlider>
@@ -189,6 +190,39 @@ class MainWindowTest : public QObject {
     QCOMPARE(texts("N4"), (QStringList{"Целые", "Дробные"}));
     QCOMPARE(texts("N5"), (QStringList{"О программе"}));
     QCOMPARE(Item(*form, "N7")->actionGroup(), nullptr);
+  }
+
+  // F10 takes the keyboard to the menu bar as Alt let go alone does, the
+  // first menu marked and none opened, from a key or from the slider; the
+  // same key again gives it back to the control that had it.
+  void menuBarByKeyboard_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("from");
+    QTest::newRow("Alt from a key") << int(Qt::Key_Alt) << "BitBtn25";
+    QTest::newRow("F10 from a key") << int(Qt::Key_F10) << "BitBtn25";
+    QTest::newRow("F10 from the slider") << int(Qt::Key_F10) << "TrackBar1";
+  }
+
+  void menuBarByKeyboard() {
+    QFETCH(int, key);
+    QFETCH(QString, from);
+    auto form = OpenForm();
+    auto* bar = form->findChild<QMenuBar*>("MainMenu1");
+    QWidget* control = form->findChild<QWidget*>(from);
+    control->setFocus();
+    const auto press = [&](QWidget* target) {
+      const auto modifiers = key == Qt::Key_Alt ? Qt::AltModifier : Qt::NoModifier;
+      QTest::keyPress(target, static_cast<Qt::Key>(key), modifiers);
+      QTest::keyRelease(target, static_cast<Qt::Key>(key), Qt::NoModifier);
+    };
+    press(control);
+    QCOMPARE(QApplication::focusWidget(), bar);
+    QCOMPARE(bar->activeAction(), bar->actions().value(0));
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    press(bar);
+    QCOMPARE(QApplication::focusWidget(), control);
+    QCOMPARE(bar->activeAction(), nullptr);
+    QCOMPARE(Shown(*form), QStringLiteral(" 0 "));
   }
 
   // Under whatever style, font and scale the platform gives: every menu title
@@ -966,14 +1000,15 @@ class MainWindowTest : public QObject {
     QCOMPARE(box.icon, QMessageBox::NoIcon);
     QCOMPARE(box.buttons, QStringList{"OK"});
     QVERIFY(box.okIsDefault && box.okIsEscape);
-    // Owned by the main window, so centred on it rather than on the screen.
+    // Owned by the main window, yet centred on the screen that holds it.
     QCOMPARE(box.owner, form->windowHandle());
-    QVERIFY2((box.frame.center() - form->frameGeometry().center()).manhattanLength() <= 2,
-             qPrintable(QStringLiteral("the box's centre %1,%2, the window's %3,%4")
+    const QRect screen = form->screen()->availableGeometry();
+    QVERIFY2((box.frame.center() - screen.center()).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("the box's centre %1,%2, the screen's %3,%4")
                             .arg(box.frame.center().x())
                             .arg(box.frame.center().y())
-                            .arg(form->frameGeometry().center().x())
-                            .arg(form->frameGeometry().center().y())));
+                            .arg(screen.center().x())
+                            .arg(screen.center().y())));
     QCOMPARE(copies.count() + pastes.count() + abouts.count(), 0);
     QCOMPARE(form->NewestAboutWindow(), nullptr);
     QCOMPARE(Shown(*form), QStringLiteral(" 0 "));
