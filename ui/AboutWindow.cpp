@@ -1,9 +1,12 @@
 #include "ui/AboutWindow.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <cmath>
 
 #include "ui/Design.h"
 #include "ui/KeyRouting.h"
@@ -28,6 +31,34 @@ QSize ClientSize(const QWidget* owner) {
   }
   return QSize(kOuterSize.width() - frameWidth, kOuterSize.height() - frameHeight)
       .expandedTo(QSize(kMemoGeometry.right() + 1, kButtonGeometry.bottom() + 1));
+}
+
+// The text's lines are broken as the design's face breaks them in the memo's
+// width; a wider face (Tahoma, a Linux sans) is set closer so that none wraps,
+// as the window's label is, rather than push the last lines below the field.
+void FitLines(QPlainTextEdit& memo) {
+  // The room a line has: inside the frame and the document's margins, less a
+  // pixel for the cursor at a line's end.
+  const qreal room = memo.contentsRect().width() - 2 * memo.document()->documentMargin() - 1;
+  const QStringList lines = memo.toPlainText().split(QLatin1Char('\n'));
+  QFont tight = memo.font();
+  // The spacing's effect on the advance is rounded per glyph: measured again.
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const QFontMetricsF metrics(tight);
+    qreal widest = 0;
+    qsizetype letters = 1;
+    for (const QString& line : lines) {
+      if (const qreal width = metrics.horizontalAdvance(line); width > widest) {
+        widest = width;
+        letters = std::max<qsizetype>(line.size(), 1);
+      }
+    }
+    if (widest <= room) break;
+    // Spacing is kept in 64ths of a pixel: rounded down, so that it closes.
+    const qreal spacing = tight.letterSpacing() + (room - widest) / static_cast<qreal>(letters);
+    tight.setLetterSpacing(QFont::AbsoluteSpacing, std::floor(spacing * 64) / 64);
+  }
+  if (tight != memo.font()) memo.setFont(tight);
 }
 
 }  // namespace
@@ -76,6 +107,7 @@ AboutWindow::AboutWindow(QList<QKeySequence> ownerShortcuts, QWidget* owner)
   memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo_->setTabChangesFocus(true);  // Tab goes on to the button
   memo_->setPlainText(AboutText());
+  FitLines(*memo_);
   memo_->installEventFilter(this);
 
   okButton_ = new QPushButton(QStringLiteral("OK;)"), this);

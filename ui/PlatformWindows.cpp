@@ -9,7 +9,6 @@
 // clang-format on
 
 #include <QAccessible>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -18,6 +17,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QWidget>
+#include <cwchar>
 #include <utility>
 
 #include "ui/AccessibleEvents.h"
@@ -25,17 +25,42 @@
 
 namespace pcalc::ui::platform {
 
-// Windows has "MS Sans Serif" only as a bitmap font: the TrueType form of the
-// design's font ("Microsoft Sans Serif"; Wine's "MS Sans Serif"), then Tahoma.
+namespace {
+
+// Whether GDI has the face `family` in a form that scales (TrueType or
+// OpenType), asked of GDI itself: a few faces enumerated, no font matched.
+bool Scalable(const wchar_t* family) {
+  LOGFONTW wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  wcsncpy(wanted.lfFaceName, family, LF_FACESIZE - 1);
+  bool scalable = false;
+  HDC context = GetDC(nullptr);
+  EnumFontFamiliesExW(
+      context, &wanted,
+      [](const LOGFONTW*, const TEXTMETRICW*, DWORD type, LPARAM found) -> int {
+        if ((type & TRUETYPE_FONTTYPE) != 0 || (type & RASTER_FONTTYPE) == 0)
+          *reinterpret_cast<bool*>(found) = true;
+        return 1;
+      },
+      reinterpret_cast<LPARAM>(&scalable), 0);
+  ReleaseDC(nullptr, context);
+  return scalable;
+}
+
+}  // namespace
+
+// The TrueType form of the design's font ("Microsoft Sans Serif", which real
+// Windows has), the design's own name, then Tahoma, whose metrics are the
+// nearest of the scalable faces. Where "MS Sans Serif" is a bitmap face only
+// (Windows' own, and Wine's, whose letters are spaced unevenly and whose
+// 13-pixel size has lines 16 pixels apart and does not scale) it is left out
+// at every scale; asked once, as Qt's own match of it takes 13 ms under Wine.
 QStringList FontFamilies() {
-  QStringList families{QStringLiteral("Microsoft Sans Serif"), QStringLiteral("MS Sans Serif"),
-                       QStringLiteral("Tahoma")};
-  // Above 100 % a bitmap-only "MS Sans Serif" (Wine's) would be drawn at its
-  // nearest size, far too large: a face that scales is taken instead.
-  if (qGuiApp != nullptr && qGuiApp->devicePixelRatio() > 1.0 &&
-      !QFontDatabase::isSmoothlyScalable(families[1]))
-    families.removeAt(1);
-  return families;
+  static const bool designScales = Scalable(L"MS Sans Serif");
+  if (designScales)
+    return {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("MS Sans Serif"),
+            QStringLiteral("Tahoma")};
+  return {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma")};
 }
 
 namespace {

@@ -6,8 +6,9 @@
 #   - pcalc.exe needs no DLL beyond Windows' own;
 #   - every window test passes offscreen;
 #   - the layout check (every menu title on the bar, every caption whole in
-#     its key, the slider's label whole) passes in Windows' own style and
-#     fonts at 96, 120, 144, 168 and 192 DPI;
+#     its key, the slider's label whole, every line of the about window's
+#     text in its field) passes in Windows' own style and fonts at 96, 120,
+#     144, 168 and 192 DPI;
 #   - the real pcalc.exe on a private Xvfb, in a fresh Wine prefix, driven with
 #     real X input by scripts/drive.py (clicks at key centres, typed keys, the
 #     keypad under us and under us,ru with the ru group locked, the clipboard
@@ -114,6 +115,9 @@ for dpi in 96 120 144 168 192; do
   wine "$exe_build/tests/ui/main_window_test.exe" -o "Z:${fits//\//\\},txt" everythingFits \
     >"$work/fits.log" 2>&1 || { tr -d '\r' <"$fits" >&2; fail "the window does not fit under Wine at $dpi DPI"; }
   echo "$dpi DPI: $(tr -d '\r' <"$fits" | grep -E '^Totals')"
+  wine "$exe_build/tests/ui/about_window_test.exe" -o "Z:${fits//\//\\},txt" textFits \
+    >"$work/fits.log" 2>&1 || { tr -d '\r' <"$fits" >&2; fail "the about window's text does not fit under Wine at $dpi DPI"; }
+  echo "$dpi DPI, the about window: $(tr -d '\r' <"$fits" | grep -E '^Totals')"
 done
 wine_dpi 96
 took
