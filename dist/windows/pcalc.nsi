@@ -3,8 +3,8 @@
 ; in the installed programs, whose uninstaller removes all three. Modern UI's
 ; pages: welcome, the licence, the folder, the progress, and the end, which
 ; offers to start pcalc. makensis -DVERSION= -DEXE= -DLICENSE= -DREADME=
-; -DICON= -DWIZARD= -DOUTFILE=, each file dated SOURCE_DATE_EPOCH for the
-; same bytes.
+; -DICON= -DWIZARD= -DOUTFILE= [-DSIGN=], each file dated SOURCE_DATE_EPOCH
+; for the same bytes.
 Unicode true
 ; A 64-bit installer for a 64-bit program (and one that wine64 runs).
 Target amd64-unicode
@@ -20,6 +20,13 @@ ShowInstDetails nevershow
 ShowUninstDetails nevershow
 
 !include MUI2.nsh
+
+; -DSIGN=: the command that signs a file in place (cmake/Windows.cmake), run
+; on the uninstaller before it goes in and on the installer once written.
+!ifdef SIGN
+  !uninstfinalize 'sh "${SIGN}" "%1"'
+  !finalize 'sh "${SIGN}" "%1"'
+!endif
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\io.github.pcalc"
 

@@ -18,7 +18,9 @@
 #     expected;
 #   - the installer installs silently per user, the installed program starts,
 #     the uninstaller leaves no file and no registry key behind;
-#   - the zip and the installer are the same bytes when built again.
+#   - the zip and the installer are the same bytes when built again;
+#   - given a code-signing certificate (a throw-away one), the build signs
+#     pcalc.exe, the uninstaller and the installer, and the signatures verify.
 # WINDOWS_WINDOW_BUILD_DIR sets the build folder; the screenshots of the window
 # are left there as window-windows.png and, at 150 %, window-windows-150.png
 # (docs/ keeps both). On CI (CI=true) a
@@ -26,7 +28,7 @@
 set -euo pipefail
 # shellcheck source=scripts/stage.sh
 source "$(dirname "$0")/../stage.sh" g++-mingw-w64-x86-64-posix wine64 wine googletest nsis \
-  fonts-wine python3 imagemagick x11-xkb-utils xkb-data libx11-6 libxtst6
+  fonts-wine python3 imagemagick x11-xkb-utils xkb-data libx11-6 libxtst6 osslsigncode openssl
 build=${WINDOWS_WINDOW_BUILD_DIR:-$ROOT/build/windows-window}
 toolchain=$ROOT/cmake/cross/x86_64-w64-mingw32.cmake
 mkdir -p "$build"
@@ -148,4 +150,7 @@ wine_dpi 96
 took
 
 bash "$ROOT/scripts/windows-installer-check.sh" "$exe_build" "$build/again"
+took
+
+bash "$ROOT/scripts/windows-sign-check.sh" "$build/signed" "$exe_build"
 took
