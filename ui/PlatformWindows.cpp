@@ -27,40 +27,52 @@ namespace pcalc::ui::platform {
 
 namespace {
 
-// Whether GDI has the face `family` in a form that scales (TrueType or
-// OpenType), asked of GDI itself: a few faces enumerated, no font matched.
-bool Scalable(const wchar_t* family) {
+enum class Face { kMissing, kBitmapOnly, kScalable };
+
+// Which forms GDI has of the face `family`: none, bitmaps only, or one that
+// scales (TrueType or OpenType); asked of GDI itself, a few faces
+// enumerated, no font matched.
+Face FaceOf(const wchar_t* family) {
   LOGFONTW wanted{};
   wanted.lfCharSet = DEFAULT_CHARSET;
   wcsncpy(wanted.lfFaceName, family, LF_FACESIZE - 1);
-  bool scalable = false;
+  Face face = Face::kMissing;
   HDC context = GetDC(nullptr);
   EnumFontFamiliesExW(
       context, &wanted,
       [](const LOGFONTW*, const TEXTMETRICW*, DWORD type, LPARAM found) -> int {
+        auto& face = *reinterpret_cast<Face*>(found);
         if ((type & TRUETYPE_FONTTYPE) != 0 || (type & RASTER_FONTTYPE) == 0)
-          *reinterpret_cast<bool*>(found) = true;
+          face = Face::kScalable;
+        else if (face == Face::kMissing)
+          face = Face::kBitmapOnly;
         return 1;
       },
-      reinterpret_cast<LPARAM>(&scalable), 0);
+      reinterpret_cast<LPARAM>(&face), 0);
   ReleaseDC(nullptr, context);
-  return scalable;
+  return face;
 }
 
 }  // namespace
 
 // The TrueType form of the design's font ("Microsoft Sans Serif", which real
 // Windows has), the design's own name, then Tahoma, whose metrics are the
-// nearest of the scalable faces. Where "MS Sans Serif" is a bitmap face only
-// (Windows' own, and Wine's, whose letters are spaced unevenly and whose
-// 13-pixel size has lines 16 pixels apart and does not scale) it is left out
-// at every scale; asked once, as Qt's own match of it takes 13 ms under Wine.
+// nearest of the scalable faces; each only where the system has it. A
+// bitmap-only "MS Sans Serif" (Windows' own, and Wine's, whose letters are
+// spaced unevenly and whose 13-pixel size has lines 16 pixels apart, and
+// which does not scale) is left out at every scale. Decided once: under Wine
+// Qt's match of the bitmap face takes 13 ms, its search for the missing
+// "Microsoft Sans Serif" 7 ms, asking GDI well under one.
 QStringList FontFamilies() {
-  static const bool designScales = Scalable(L"MS Sans Serif");
-  if (designScales)
-    return {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("MS Sans Serif"),
-            QStringLiteral("Tahoma")};
-  return {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma")};
+  static const QStringList families = [] {
+    QStringList found;
+    if (FaceOf(L"Microsoft Sans Serif") != Face::kMissing)
+      found << QStringLiteral("Microsoft Sans Serif");
+    if (FaceOf(L"MS Sans Serif") == Face::kScalable) found << QStringLiteral("MS Sans Serif");
+    found << QStringLiteral("Tahoma");
+    return found;
+  }();
+  return families;
 }
 
 namespace {
