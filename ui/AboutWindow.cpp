@@ -34,29 +34,25 @@ QSize ClientSize(const QWidget* owner) {
 }
 
 // The text's lines are broken as the design's face breaks them in the memo's
-// width; a wider face (Tahoma, a Linux sans) is set closer so that none wraps,
-// as the window's label is, rather than push the last lines below the field.
+// width; a wider face (Tahoma, a Linux sans) is drawn narrower so that none
+// wraps, rather than push the last lines below the field.
 void FitLines(QPlainTextEdit& memo) {
   // The room a line has: inside the frame and the document's margins, less a
   // pixel for the cursor at a line's end.
   const qreal room = memo.contentsRect().width() - 2 * memo.document()->documentMargin() - 1;
   const QStringList lines = memo.toPlainText().split(QLatin1Char('\n'));
   QFont tight = memo.font();
-  // The spacing's effect on the advance is rounded per glyph: measured again.
-  for (int attempt = 0; attempt < 4; ++attempt) {
+  // Narrowed whole (the font engine draws the face narrower), a percent at a
+  // time, measured again: spacing the letters closer would be rounded per
+  // glyph and open gaps inside words.
+  for (int stretch = 100; stretch > 50;) {
     const QFontMetricsF metrics(tight);
     qreal widest = 0;
-    qsizetype letters = 1;
-    for (const QString& line : lines) {
-      if (const qreal width = metrics.horizontalAdvance(line); width > widest) {
-        widest = width;
-        letters = std::max<qsizetype>(line.size(), 1);
-      }
-    }
+    for (const QString& line : lines)
+      widest = std::max(widest, metrics.horizontalAdvance(line));
     if (widest <= room) break;
-    // Spacing is kept in 64ths of a pixel: rounded down, so that it closes.
-    const qreal spacing = tight.letterSpacing() + (room - widest) / static_cast<qreal>(letters);
-    tight.setLetterSpacing(QFont::AbsoluteSpacing, std::floor(spacing * 64) / 64);
+    stretch = std::min(stretch - 1, static_cast<int>(std::floor(stretch * room / widest)));
+    tight.setStretch(stretch);
   }
   if (tight != memo.font()) memo.setFont(tight);
 }
