@@ -51,6 +51,31 @@ set_source_files_properties(${dist}/pcalc.rc TARGET_DIRECTORY pcalc
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${dist}/text/LICENSE.txt @ONLY NEWLINE_STYLE WIN32)
 configure_file(${windows}/README.txt.in ${dist}/text/README.txt @ONLY NEWLINE_STYLE WIN32)
 
+# Signed when the environment names a code-signing certificate and its key
+# when configured (PCALC_SIGN_CERT, PCALC_SIGN_KEY: PEM files, absolute paths;
+# a password for the key in PCALC_SIGN_PASSWORD when built): the release's
+# pcalc.exe, the uninstaller and the installer, by scripts/windows-sign.sh.
+# Without them the build is unsigned, and the same bytes every time.
+set(sign_exe)
+set(sign_define)
+set(sign_depends)
+if(NOT "$ENV{PCALC_SIGN_CERT}" STREQUAL "" OR NOT "$ENV{PCALC_SIGN_KEY}" STREQUAL "")
+  foreach(file "$ENV{PCALC_SIGN_CERT}" "$ENV{PCALC_SIGN_KEY}")
+    if(NOT IS_ABSOLUTE "${file}" OR NOT EXISTS "${file}")
+      message(FATAL_ERROR "PCALC_SIGN_CERT and PCALC_SIGN_KEY must both name a file by its absolute path: '${file}'")
+    endif()
+  endforeach()
+  find_program(PCALC_OSSLSIGNCODE osslsigncode REQUIRED)
+  # The one command that signs a file in place, for the build and for makensis.
+  set(sign ${dist}/sign.sh)
+  file(WRITE ${sign} "exec bash '${PROJECT_SOURCE_DIR}/scripts/windows-sign.sh' "
+                     "'$ENV{PCALC_SIGN_CERT}' '$ENV{PCALC_SIGN_KEY}' \"$1\"\n")
+  set(sign_exe COMMAND sh ${sign} ${dist}/files/pcalc.exe)
+  set(sign_define -DSIGN=${sign})
+  set(sign_depends ${PROJECT_SOURCE_DIR}/scripts/windows-sign.sh "$ENV{PCALC_SIGN_CERT}"
+                   "$ENV{PCALC_SIGN_KEY}")
+endif()
+
 find_program(PCALC_PYTHON python3 REQUIRED)
 find_program(PCALC_MAKENSIS makensis REQUIRED)
 find_program(PCALC_TOUCH touch REQUIRED)
@@ -64,6 +89,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:pcalc> ${stage}/pcalc.exe
+  ${sign_exe}
   COMMAND ${CMAKE_COMMAND} -E copy ${dist}/text/LICENSE.txt ${dist}/text/README.txt ${stage}
   COMMAND ${PCALC_TOUCH} -d @${epoch} ${stage}/pcalc.exe ${stage}/LICENSE.txt ${stage}/README.txt
   COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${epoch} ${PCALC_PYTHON} ${windows}/zip.py ${zip}
@@ -72,8 +98,8 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${epoch} ${PCALC_MAKENSIS} -V2 -NOCD
           -DVERSION=${PROJECT_VERSION} -DEXE=${stage}/pcalc.exe -DLICENSE=${stage}/LICENSE.txt
           -DREADME=${stage}/README.txt -DICON=${PCALC_ICO} -DWIZARD=${windows}/wizard.bmp -DOUTFILE=${setup}
-          ${windows}/pcalc.nsi
+          ${sign_define} ${windows}/pcalc.nsi
   DEPENDS pcalc ${windows}/zip.py ${windows}/pcalc.nsi ${dist}/text/README.txt ${dist}/text/LICENSE.txt
-          ${PCALC_ICO} ${windows}/wizard.bmp
+          ${PCALC_ICO} ${windows}/wizard.bmp ${sign_depends}
   VERBATIM)
 add_custom_target(pcalc_dist ALL DEPENDS ${zip} ${setup})

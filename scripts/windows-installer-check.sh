@@ -6,11 +6,13 @@
 #   - the icon is what its artwork gives now (scripts/windows-icon.py), and
 #     pcalc.exe, the installer and the uninstaller carry every size of it;
 #   - pcalc.exe's PE time stamp is SOURCE_DATE_EPOCH, else the commit's date;
+#   - pcalc.exe's and the installer's version, as Windows reads it, in Russian;
 #   - the zip holds one folder, pcalc-VERSION, with pcalc.exe and no DLL, a
-#     README.txt with CR LF line ends naming the files as they are, and the
+#     README.txt in Russian with CR LF line ends naming the files as they are, and the
 #     licence; the zip and the installer are under 10 MB each;
 #   - the installer's pages say in Russian what they should (their texts read
-#     from its header: scripts/nsis-strings.py);
+#     from its header: scripts/nsis-strings.py), and what it prints on its
+#     progress page is no English;
 #   - on the screen: Cancel asks first and quits when told to, leaving
 #     nothing; Enter through welcome, licence, folder and progress to the
 #     last page, whose "Запустить pcalc" starts the installed pcalc, which
@@ -72,6 +74,25 @@ stamp=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^Time\/Date stamp\s*//p
 [[ $((16#$stamp)) == "$epoch" ]] || fail "pcalc.exe's PE time stamp is 0x$stamp, not $epoch"
 echo "pcalc.exe linked on $(date -u -d "@$epoch" '+%F %T') UTC (0x$stamp), the commit's date"
 
+echo "--- the version, as Windows reads it (tools/winversion)"
+# Explorer's properties and Task Manager show its Russian block.
+version_of() { wine "$build/tools/winversion.exe" "$1" 2>/dev/null | tr -d '\r' >"$work/version.txt" || fail "no version resource in $1"; }
+shows() {  # what, lines...
+  local what=$1 line
+  shift
+  for line in "$@"; do
+    grep -qxF -- "$line" "$work/version.txt" || fail "$what's version has no '$line': $(cat "$work/version.txt")"
+  done
+}
+version_of "$exe"
+[[ $(grep -c '^translation' "$work/version.txt") == 1 ]] || fail "pcalc.exe's version is not in one language: $(cat "$work/version.txt")"
+shows pcalc.exe 'translation 0419 04b0' 'FileDescription: Калькулятор действительных чисел с основанием от 2 до 16' \
+  'ProductName: pcalc' 'CompanyName: pcalc developers' "FileVersion: $version" "OriginalFilename: pcalc.exe"
+grep -E '^(FileDescription|LegalCopyright):' "$work/version.txt"
+version_of "$setup"
+grep -q '^translation 0419 ' "$work/version.txt" || fail "the installer's version is not Russian: $(cat "$work/version.txt")"
+shows "$(basename "$setup")" 'FileDescription: Установка pcalc' 'ProductName: pcalc'
+
 echo "--- the zip and the sizes"
 for file in "$zip" "$setup"; do
   (($(stat -c %s "$file") < 10000000)) || fail "$(basename "$file") is $(stat -c %s "$file") bytes, not under 10 MB"
@@ -83,6 +104,12 @@ expected=$(printf '%s\n' "$top/" "$top/pcalc.exe" "$top/README.txt" "$top/LICENS
 python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$zip" "$work/zip"
 readme=$work/zip/$top/README.txt
 if grep -q $'[^\r]$' "$readme" || grep -q '^$' "$readme"; then fail "README.txt has lines without CR LF"; fi
+# Russian, as UTF-8 with the mark by which every Notepad knows it: every line
+# of prose (not a command or a name of a file) has a Russian word.
+[[ $(head -c3 "$readme" | od -An -tx1 | tr -d ' ') == efbbbf ]] || fail "README.txt does not start with UTF-8's byte order mark"
+if tr -d '\r' <"$readme" | sed '1s/^\xef\xbb\xbf//' | grep -vE '^(  |$)' | LC_ALL=C.UTF-8 grep -vP '\p{Cyrillic}'; then
+  fail "README.txt has lines in no Russian (above)"
+fi
 cmp "$work/zip/$top/pcalc.exe" "$exe" || fail "the zip's pcalc.exe is not the one built"
 while read -r name; do
   [[ -f $build/dist/$name ]] || fail "README.txt names $name, which is not built"
@@ -111,6 +138,13 @@ grep -qxF -- "$(tr -d '\r' <"$ROOT/LICENSE" | sed -z 's/\n/\\n/g')" "$work/setup
   fail "the licence page does not show LICENSE"
 if grep -E '^(Installation Folder|Welcome to|License Agreement|Choose Install Location)' "$work/setup.txt"; then
   fail "the installer has English page texts (above)"
+fi
+# The progress page's status line shows what the code prints as it works
+# (DetailPrint, the include files' code too): none of it may be English.
+python3 "$ROOT/scripts/nsis-strings.py" --details "$setup" >"$work/details.txt" ||
+  fail "cannot read what the installer prints"
+if sed -E 's/\{(var|lang|shell) [0-9]+\}//g' "$work/details.txt" | LC_ALL=C.UTF-8 grep -P '[A-Za-z]' | LC_ALL=C.UTF-8 grep -vP '\p{Cyrillic}'; then
+  fail "the progress page prints English (above)"
 fi
 echo "welcome, licence (LICENSE's text), folder, progress and finish pages in Russian, 'Запустить pcalc', a question before Cancel"
 

@@ -1,9 +1,12 @@
 #include "ui/AboutWindow.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <cmath>
 
 #include "ui/Design.h"
 #include "ui/KeyRouting.h"
@@ -19,6 +22,30 @@ constexpr QRect kButtonGeometry(160, 344, 75, 25);
 
 // Never smaller than the controls need, whatever the frame.
 constexpr QSize kLeastClient(kMemoGeometry.right() + 1, kButtonGeometry.bottom() + 1);
+
+// The text's lines are broken as the design's face breaks them in the memo's
+// width; a wider face (Tahoma, a Linux sans) is drawn narrower so that none
+// wraps, rather than push the last lines below the field.
+void FitLines(QPlainTextEdit& memo) {
+  // The room a line has: inside the frame and the document's margins, less a
+  // pixel for the cursor at a line's end.
+  const qreal room = memo.contentsRect().width() - 2 * memo.document()->documentMargin() - 1;
+  const QStringList lines = memo.toPlainText().split(QLatin1Char('\n'));
+  QFont tight = memo.font();
+  // Narrowed whole (the font engine draws the face narrower), a percent at a
+  // time, measured again: spacing the letters closer would be rounded per
+  // glyph and open gaps inside words.
+  for (int stretch = 100; stretch > 50;) {
+    const QFontMetricsF metrics(tight);
+    qreal widest = 0;
+    for (const QString& line : lines)
+      widest = std::max(widest, metrics.horizontalAdvance(line));
+    if (widest <= room) break;
+    stretch = std::min(stretch - 1, static_cast<int>(std::floor(stretch * room / widest)));
+    tight.setStretch(stretch);
+  }
+  if (tight != memo.font()) memo.setFont(tight);
+}
 
 }  // namespace
 
@@ -66,6 +93,7 @@ AboutWindow::AboutWindow(QList<QKeySequence> ownerShortcuts, QWidget* owner)
   memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo_->setTabChangesFocus(true);  // Tab goes on to the button
   memo_->setPlainText(AboutText());
+  FitLines(*memo_);
   // A reader says the name, then the line at the caret only: the description
   // tells that a whole text follows, which the arrows or say-all read.
   memo_->setAccessibleName(QStringLiteral("Текст о программе"));

@@ -10,7 +10,6 @@
 // clang-format on
 
 #include <QAccessible>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -20,6 +19,7 @@
 #include <QProxyStyle>
 #include <QWidget>
 #include <QWindow>
+#include <cwchar>
 #include <utility>
 
 #include "ui/AccessibleEvents.h"
@@ -27,16 +27,53 @@
 
 namespace pcalc::ui::platform {
 
-// Windows has "MS Sans Serif" only as a bitmap font: the TrueType form of the
-// design's font ("Microsoft Sans Serif"; Wine's "MS Sans Serif"), then Tahoma.
+namespace {
+
+enum class Face { kMissing, kBitmapOnly, kScalable };
+
+// Which forms GDI has of the face `family`: none, bitmaps only, or one that
+// scales (TrueType or OpenType); asked of GDI itself, a few faces
+// enumerated, no font matched.
+Face FaceOf(const wchar_t* family) {
+  LOGFONTW wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  wcsncpy(wanted.lfFaceName, family, LF_FACESIZE - 1);
+  Face face = Face::kMissing;
+  HDC context = GetDC(nullptr);
+  EnumFontFamiliesExW(
+      context, &wanted,
+      [](const LOGFONTW*, const TEXTMETRICW*, DWORD type, LPARAM found) -> int {
+        auto& face = *reinterpret_cast<Face*>(found);
+        if ((type & TRUETYPE_FONTTYPE) != 0 || (type & RASTER_FONTTYPE) == 0)
+          face = Face::kScalable;
+        else if (face == Face::kMissing)
+          face = Face::kBitmapOnly;
+        return 1;
+      },
+      reinterpret_cast<LPARAM>(&face), 0);
+  ReleaseDC(nullptr, context);
+  return face;
+}
+
+}  // namespace
+
+// The TrueType form of the design's font ("Microsoft Sans Serif", which real
+// Windows has), the design's own name, then Tahoma, whose metrics are the
+// nearest of the scalable faces; each only where the system has it. A
+// bitmap-only "MS Sans Serif" (Windows' own, and Wine's, whose letters are
+// spaced unevenly and whose 13-pixel size has lines 16 pixels apart, and
+// which does not scale) is left out at every scale. Decided once: under Wine
+// Qt's match of the bitmap face takes 13 ms, its search for the missing
+// "Microsoft Sans Serif" 7 ms, asking GDI well under one.
 QStringList FontFamilies() {
-  QStringList families{QStringLiteral("Microsoft Sans Serif"), QStringLiteral("MS Sans Serif"),
-                       QStringLiteral("Tahoma")};
-  // Above 100 % a bitmap-only "MS Sans Serif" (Wine's) would be drawn at its
-  // nearest size, far too large: a face that scales is taken instead.
-  if (qGuiApp != nullptr && qGuiApp->devicePixelRatio() > 1.0 &&
-      !QFontDatabase::isSmoothlyScalable(families[1]))
-    families.removeAt(1);
+  static const QStringList families = [] {
+    QStringList found;
+    if (FaceOf(L"Microsoft Sans Serif") != Face::kMissing)
+      found << QStringLiteral("Microsoft Sans Serif");
+    if (FaceOf(L"MS Sans Serif") == Face::kScalable) found << QStringLiteral("MS Sans Serif");
+    found << QStringLiteral("Tahoma");
+    return found;
+  }();
   return families;
 }
 

@@ -3,8 +3,8 @@
 ; in the installed programs, whose uninstaller removes all three. Modern UI's
 ; pages: welcome, the licence, the folder, the progress, and the end, which
 ; offers to start pcalc. makensis -DVERSION= -DEXE= -DLICENSE= -DREADME=
-; -DICON= -DWIZARD= -DOUTFILE=, each file dated SOURCE_DATE_EPOCH for the
-; same bytes.
+; -DICON= -DWIZARD= -DOUTFILE= [-DSIGN=], each file dated SOURCE_DATE_EPOCH
+; for the same bytes.
 Unicode true
 ; A 64-bit installer for a 64-bit program (and one that wine64 runs).
 Target amd64-unicode
@@ -20,7 +20,13 @@ ShowInstDetails nevershow
 ShowUninstDetails nevershow
 
 !include MUI2.nsh
-!include FileFunc.nsh
+
+; -DSIGN=: the command that signs a file in place (cmake/Windows.cmake), run
+; on the uninstaller before it goes in and on the installer once written.
+!ifdef SIGN
+  !uninstfinalize 'sh "${SIGN}" "%1"'
+  !finalize 'sh "${SIGN}" "%1"'
+!endif
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\io.github.pcalc"
 
@@ -49,7 +55,15 @@ VIAddVersionKey /LANG=${LANG_RUSSIAN} "ProductName" "pcalc"
 VIAddVersionKey /LANG=${LANG_RUSSIAN} "FileDescription" "Установка pcalc"
 VIAddVersionKey /LANG=${LANG_RUSSIAN} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_RUSSIAN} "ProductVersion" "${VERSION}"
-VIAddVersionKey /LANG=${LANG_RUSSIAN} "LegalCopyright" "MIT License"
+VIAddVersionKey /LANG=${LANG_RUSSIAN} "LegalCopyright" "Лицензия MIT"
+
+; Adds the size of FILE in bytes to $0.
+!macro AddSize FILE
+  FileOpen $1 "${FILE}" r
+  FileSeek $1 0 END $2
+  FileClose $1
+  IntOp $0 $0 + $2
+!macroend
 
 Section
   SetShellVarContext current
@@ -68,8 +82,16 @@ Section
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
-  ; What Settings > Apps shows as the size, in KiB: the folder as installed.
-  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  ; What Settings > Apps shows as the size, in KiB: the files as installed.
+  ; Summed here, not by FileFunc's GetSize, which prints an English line on
+  ; the progress page.
+  StrCpy $0 0
+  !insertmacro AddSize "$INSTDIR\pcalc.exe"
+  !insertmacro AddSize "$INSTDIR\LICENSE.txt"
+  !insertmacro AddSize "$INSTDIR\README.txt"
+  !insertmacro AddSize "$INSTDIR\uninstall.exe"
+  IntOp $0 $0 + 1023
+  IntOp $0 $0 / 1024
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 

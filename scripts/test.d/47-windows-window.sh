@@ -6,8 +6,9 @@
 #   - pcalc.exe needs no DLL beyond Windows' own;
 #   - every window test passes offscreen;
 #   - the layout check (every menu title on the bar, every caption whole in
-#     its key, the slider's label whole) passes in Windows' own style and
-#     fonts at 96, 120, 144, 168 and 192 DPI;
+#     its key, the slider's label whole, every line of the about window's
+#     text in its field) passes in Windows' own style and fonts at 96, 120,
+#     144, 168 and 192 DPI;
 #   - the real pcalc.exe on a private Xvfb, in a fresh Wine prefix, driven with
 #     real X input by scripts/drive.py (clicks at key centres, typed keys, the
 #     keypad under us and under us,ru with the ru group locked, the clipboard
@@ -22,7 +23,9 @@
 #     designed place and size;
 #   - the installer installs silently per user, the installed program starts,
 #     the uninstaller leaves no file and no registry key behind;
-#   - the zip and the installer are the same bytes when built again.
+#   - the zip and the installer are the same bytes when built again;
+#   - given a code-signing certificate (a throw-away one), the build signs
+#     pcalc.exe, the uninstaller and the installer, and the signatures verify.
 # WINDOWS_WINDOW_BUILD_DIR sets the build folder; the screenshots of the window
 # are left there as window-windows.png and, at 150 %, window-windows-150.png
 # (docs/ keeps both). On CI (CI=true) a
@@ -30,7 +33,7 @@
 set -euo pipefail
 # shellcheck source=scripts/stage.sh
 source "$(dirname "$0")/../stage.sh" g++-mingw-w64-x86-64-posix wine64 wine googletest nsis \
-  fonts-wine python3 imagemagick x11-xkb-utils xkb-data libx11-6 libxtst6
+  fonts-wine python3 imagemagick x11-xkb-utils xkb-data libx11-6 libxtst6 osslsigncode openssl
 build=${WINDOWS_WINDOW_BUILD_DIR:-$ROOT/build/windows-window}
 toolchain=$ROOT/cmake/cross/x86_64-w64-mingw32.cmake
 mkdir -p "$build"
@@ -119,6 +122,9 @@ for dpi in 96 120 144 168 192; do
   wine "$exe_build/tests/ui/main_window_test.exe" -o "Z:${fits//\//\\},txt" everythingFits \
     >"$work/fits.log" 2>&1 || { tr -d '\r' <"$fits" >&2; fail "the window does not fit under Wine at $dpi DPI"; }
   echo "$dpi DPI: $(tr -d '\r' <"$fits" | grep -E '^Totals')"
+  wine "$exe_build/tests/ui/about_window_test.exe" -o "Z:${fits//\//\\},txt" textFits \
+    >"$work/fits.log" 2>&1 || { tr -d '\r' <"$fits" >&2; fail "the about window's text does not fit under Wine at $dpi DPI"; }
+  echo "$dpi DPI, the about window: $(tr -d '\r' <"$fits" | grep -E '^Totals')"
 done
 wine_dpi 96
 took
@@ -163,4 +169,7 @@ wine_frames own
 took
 
 bash "$ROOT/scripts/windows-installer-check.sh" "$exe_build" "$build/again"
+took
+
+bash "$ROOT/scripts/windows-sign-check.sh" "$build/signed" "$exe_build"
 took

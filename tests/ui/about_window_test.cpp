@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <algorithm>
 
 #include "WindowTesting.h"
@@ -154,6 +156,35 @@ class AboutWindowTest : public QObject {
                             .arg(area.height())
                             .arg(area.x())
                             .arg(area.y())));
+  }
+
+  // Every line of the text inside the memo as it opens, none below it: the
+  // memo has no scroll bar to tell of more. In the font the window gets, at
+  // the display's scale (the test runs at several).
+  void textFits() {
+    auto form = OpenForm();
+    AboutWindow* about = PressF1(*form);
+    QVERIFY(about != nullptr);
+    QPlainTextEdit* memo = about->Memo();
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    int lines = 0;
+    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next())
+      lines += block.layout()->lineCount();
+    QTextCursor end(memo->document());
+    end.movePosition(QTextCursor::End);
+    const QRect last = memo->cursorRect(end);
+    const QRect room = memo->viewport()->rect();
+    const QFontInfo font(memo->font());
+    QVERIFY2(room.contains(last) && memo->verticalScrollBar()->maximum() == 0,
+             qPrintable(QStringLiteral("%1 lines of %2 %3 px %4 px apart: the last ends at "
+                                       "%5 px of %6, %7 more to scroll")
+                            .arg(lines)
+                            .arg(font.family())
+                            .arg(font.pixelSize())
+                            .arg(memo->fontMetrics().lineSpacing())
+                            .arg(last.bottom() + 1)
+                            .arg(room.height())
+                            .arg(memo->verticalScrollBar()->maximum())));
   }
 
   void typingGoesToTheMemo() {
