@@ -8,8 +8,8 @@
 #include <QApplication>
 #include <string>
 
-#include "ui/Accessibility.h"
-#include "ui/StaticField.h"
+#include "ui/accessible/Accessibility.h"
+#include "ui/window/StaticField.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 # The screenshots in docs/: pcalc's main window under a private Xvfb in the
 # light palette, in a dark desktop theme (Qt's GTK platform theme with
 # Adwaita-dark) and at QT_SCALE_FACTOR=2, after "12.5" typed and MS pressed.
-# Prints the contrast of the captions measured on each (scripts/contrast.py).
+# Prints the contrast of the captions measured on each (tests/window/contrast.py).
 #
 #   bash scripts/screenshots.sh [OUTDIR]      (docs/ by default)
 #
@@ -18,7 +18,7 @@ cmake --build "$build" -j "${JOBS:-4}" --target pcalc >/dev/null
 
 work=$(mktemp -d)
 xvfb_pid='' pcalc_pid=''
-source "$root/scripts/xvfb.sh"
+source "$root/scripts/lib/xvfb.sh"
 cleanup() { stop_and_remove "$work" "$pcalc_pid" "$xvfb_pid"; }
 trap cleanup EXIT
 start_private_xvfb "$work" || exit 1
@@ -44,7 +44,7 @@ shoot() {  # name scale env... -> $out/window-$name.png
   wait "$pcalc_pid" 2>/dev/null || true
   pcalc_pid=''
   echo "== $name: $out/window-$name.png"
-  python3 "$root/scripts/contrast.py" "$out/window-$name.png" "$scale"
+  python3 "$root/tests/window/contrast.py" "$out/window-$name.png" "$scale"
 }
 
 shoot light 1

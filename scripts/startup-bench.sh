@@ -24,7 +24,7 @@ programs=("$build/ui/pcalc" "$build/bench/startup_floor")
 
 work=$(mktemp -d)
 xvfb_pid=''
-source "$root/scripts/xvfb.sh"
+source "$root/scripts/lib/xvfb.sh"
 cleanup() { stop_and_remove "$work" "$xvfb_pid"; }
 trap cleanup EXIT
 start_private_xvfb "$work" || exit 0

@@ -21,16 +21,16 @@
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-# shellcheck source=scripts/apt-archive.sh
-source "$ROOT/scripts/apt-archive.sh"
+# shellcheck source=scripts/lib/apt-archive.sh
+source "$ROOT/scripts/lib/apt-archive.sh"
 JOBS=${JOBS:-$(nproc)}
 cache=${PCALC_QT_CACHE:-/var/cache/pcalc}
 version=6.4.2+dfsg
 suite=bookworm
 
 name=windows-qt
-# shellcheck source=scripts/cache.sh
-source "$ROOT/scripts/cache.sh"
+# shellcheck source=scripts/lib/cache.sh
+source "$ROOT/scripts/lib/cache.sh"
 
 # The host Qt's tools (moc, rcc, uic) generate code for the cross build, so
 # they must be this very version.

@@ -2,7 +2,7 @@
 # Start-up of pcalc.exe under Wine against the floor of its toolkit, the bare
 # Qt Widgets program bench/startup_floor.cpp built the same way (the same
 # static Qt for MinGW, a GUI program, stripped). Under one private Xvfb and one
-# Wine session of its own (scripts/wine-prefix.sh), each is started
+# Wine session of its own (scripts/lib/wine-prefix.sh), each is started
 # STARTUP_RUNS times (15), interleaved, each going first in every other round,
 # after an unmeasured round; measured from the start of `wine` to its main
 # window being viewable. Prints the medians and pcalc / floor against the
@@ -23,8 +23,8 @@ cmake --build "$build" -j "${JOBS:-$(nproc)}" --target pcalc startup_floor >/dev
 
 work=$(mktemp -d)
 xvfb_pid=''
-source "$root/scripts/xvfb.sh"
-source "$root/scripts/wine-prefix.sh"
+source "$root/scripts/lib/xvfb.sh"
+source "$root/scripts/lib/wine-prefix.sh"
 cleanup() {
   wine_end
   stop_and_remove "$work" "$xvfb_pid"

@@ -3,7 +3,7 @@
 # stages that need a newer Wine than Debian 12 has, and keeps it in a cache
 # outside the clone. Prints the root's folder (its last line of output), so
 #   root=$(scripts/wine10-root.sh | tail -n1)
-# gives a folder to run Wine in with scripts/root.sh.
+# gives a folder to run Wine in with scripts/lib/root.sh.
 #
 # The cache folder's name holds the Wine version and a digest of what the
 # root is made of, so a change to either makes a new one. A root is made in a
@@ -11,7 +11,7 @@
 # interrupted build leaves nothing that is reused.
 #
 # The archive is the machine's own: the first entry of its apt sources for
-# its own release's main (scripts/apt-archive.sh), which serves Debian 13 as
+# its own release's main (scripts/lib/apt-archive.sh), which serves Debian 13 as
 # well. Nothing of the machine's apt configuration changes.
 #
 # PCALC_WINE_CACHE      the cache's parent folder (default /var/cache/pcalc)
@@ -19,18 +19,18 @@
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-# shellcheck source=scripts/root.sh
-source "$ROOT/scripts/root.sh"
-# shellcheck source=scripts/apt-archive.sh
-source "$ROOT/scripts/apt-archive.sh"
+# shellcheck source=scripts/lib/root.sh
+source "$ROOT/scripts/lib/root.sh"
+# shellcheck source=scripts/lib/apt-archive.sh
+source "$ROOT/scripts/lib/apt-archive.sh"
 cache=${PCALC_WINE_CACHE:-/var/cache/pcalc}
 suite=trixie
 version=10.0~repack
 packages=(wine64 wine libwine fonts-wine)
 
 name=wine10-root
-# shellcheck source=scripts/cache.sh
-source "$ROOT/scripts/cache.sh"
+# shellcheck source=scripts/lib/cache.sh
+source "$ROOT/scripts/lib/cache.sh"
 
 # The key is what the root is made of, not where the clone lies.
 recipe="$suite minbase ${packages[*]} $version"

@@ -1,6 +1,6 @@
 // The window's design as the program holds it, for the window scripts, so
 // that none of them keeps a copy: the client area's size, where the windows
-// open, each key's rectangle and caption (ui/KeyTable.cpp), and the about
+// open, each key's rectangle and caption (ui/keyboard/KeyTable.cpp), and the about
 // window's OK button and outer size. Prints one JSON object; needs no display.
 //
 //   design_table
@@ -12,9 +12,9 @@
 #include <cstdio>
 
 #include "engine/Command.h"
-#include "ui/AboutWindow.h"
-#include "ui/Design.h"
-#include "ui/KeyTable.h"
+#include "ui/keyboard/KeyTable.h"
+#include "ui/window/AboutWindow.h"
+#include "ui/window/Design.h"
 
 namespace {
 

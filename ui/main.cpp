@@ -3,10 +3,10 @@
 // with the program file's name; it ends when its main window closes.
 #include <QApplication>
 
-#include "ui/HeapPolicy.h"
-#include "ui/MainWindow.h"
-#include "ui/Platform.h"
-#include "ui/Presentation.h"
+#include "ui/platform/HeapPolicy.h"
+#include "ui/platform/Platform.h"
+#include "ui/window/MainWindow.h"
+#include "ui/window/Presentation.h"
 
 int main(int argc, char* argv[]) {
   pcalc::ui::UseOneHeap();

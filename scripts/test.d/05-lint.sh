@@ -4,8 +4,8 @@
 # file, or any file that starts with a shell's #!) free of shellcheck
 # findings. Lists every finding before it fails.
 set -euo pipefail
-# shellcheck source=scripts/stage.sh
-source "$(dirname "$0")/../stage.sh" clang-format-14 shellcheck
+# shellcheck source=scripts/lib/stage.sh
+source "$(dirname "$0")/../lib/stage.sh" clang-format-14 shellcheck
 cd "$ROOT"
 git rev-parse --git-dir >/dev/null 2>&1 || {
   echo "not a git checkout: the files to lint are the ones git tracks" >&2

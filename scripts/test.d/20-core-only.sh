@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The core must build and pass without Qt.
 set -euo pipefail
-# shellcheck source=scripts/stage.sh
-source "$(dirname "$0")/../stage.sh"
+# shellcheck source=scripts/lib/stage.sh
+source "$(dirname "$0")/../lib/stage.sh"
 cmake -S "$ROOT" --preset core
 cmake --build "$ROOT/build/core" -j "$JOBS"
 if [[ -e "$ROOT/build/core/ui" ]]; then

@@ -4,8 +4,8 @@
 # the main compiler; this keeps the code free of what only Clang warns about.
 # CLANG_BUILD_DIR sets the build directory.
 set -euo pipefail
-# shellcheck source=scripts/stage.sh
-source "$(dirname "$0")/../stage.sh"
+# shellcheck source=scripts/lib/stage.sh
+source "$(dirname "$0")/../lib/stage.sh"
 build=${CLANG_BUILD_DIR:-$ROOT/build/clang}
 # The preset requires Qt: a Clang build without the window would prove little.
 cmake -S "$ROOT" --preset clang -B "$build"

@@ -2,8 +2,8 @@
 # The core without the long double reference of the extended steps: the digits
 # must not depend on x86's extended format, and every test must still pass.
 set -euo pipefail
-# shellcheck source=scripts/stage.sh
-source "$(dirname "$0")/../stage.sh"
+# shellcheck source=scripts/lib/stage.sh
+source "$(dirname "$0")/../lib/stage.sh"
 cmake -S "$ROOT" --preset portable
 cmake --build "$ROOT/build/portable" -j "$JOBS"
 if [[ $(uname -m) == x86_64 ]]; then

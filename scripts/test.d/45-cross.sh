@@ -20,12 +20,12 @@ for cpu in "${cpus[@]}"; do
   }
   packages+=("g++-${triple[$cpu]}")
 done
-# shellcheck source=scripts/stage.sh
-source "$(dirname "$0")/../stage.sh" "${packages[@]}"
+# shellcheck source=scripts/lib/stage.sh
+source "$(dirname "$0")/../lib/stage.sh" "${packages[@]}"
 build=${CROSS_BUILD_DIR:-$ROOT/build/cross}
 
-# shellcheck source=scripts/cross.sh
-source "$ROOT/scripts/cross.sh"
+# shellcheck source=scripts/lib/cross.sh
+source "$ROOT/scripts/lib/cross.sh"
 
 echo "--- x86_64 ($(uname -m), native)"
 run_core x86_64

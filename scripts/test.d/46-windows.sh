@@ -7,20 +7,20 @@
 # committed in tests/digest_test.cpp, the ones x86-64 gives natively; the stage
 # prints both side by side. WINDOWS_BUILD_DIR sets the build directory.
 set -euo pipefail
-# shellcheck source=scripts/stage.sh
-source "$(dirname "$0")/../stage.sh" g++-mingw-w64-x86-64-posix wine64 wine googletest
+# shellcheck source=scripts/lib/stage.sh
+source "$(dirname "$0")/../lib/stage.sh" g++-mingw-w64-x86-64-posix wine64 wine googletest
 build=${WINDOWS_BUILD_DIR:-$ROOT/build/windows}
 toolchain=$ROOT/cmake/cross/x86_64-w64-mingw32.cmake
 
 # No window.
 unset DISPLAY WAYLAND_DISPLAY
-# shellcheck source=scripts/wine-prefix.sh
-source "$ROOT/scripts/wine-prefix.sh"
+# shellcheck source=scripts/lib/wine-prefix.sh
+source "$ROOT/scripts/lib/wine-prefix.sh"
 tmp=$(mktemp -d)
 trap 'wine_end; rm -rf "$tmp"' EXIT
 
-# shellcheck source=scripts/cross.sh
-source "$ROOT/scripts/cross.sh"
+# shellcheck source=scripts/lib/cross.sh
+source "$ROOT/scripts/lib/cross.sh"
 
 echo "--- x86_64 ($(uname -m), native)"
 run_core x86_64

@@ -10,7 +10,7 @@
 #     text in its field) passes in Windows' own style and fonts at 96, 120,
 #     144, 168 and 192 DPI;
 #   - the real pcalc.exe on a private Xvfb, in a fresh Wine prefix, driven with
-#     real X input by scripts/drive.py (clicks at key centres, typed keys, the
+#     real X input by tests/window/drive.py (clicks at key centres, typed keys, the
 #     keypad under us and under us,ru with the ru group locked, the clipboard
 #     both ways, a division by zero and its box, owned by the main window and
 #     centred on the screen, F1 and its OK), shows after each step what the
@@ -31,8 +31,8 @@
 # (docs/ keeps both). On CI (CI=true) a
 # display that cannot be made, or a Qt that cannot be built, fails the stage.
 set -euo pipefail
-# shellcheck source=scripts/stage.sh
-source "$(dirname "$0")/../stage.sh" g++-mingw-w64-x86-64-posix wine64 wine googletest nsis \
+# shellcheck source=scripts/lib/stage.sh
+source "$(dirname "$0")/../lib/stage.sh" g++-mingw-w64-x86-64-posix wine64 wine googletest nsis \
   fonts-wine python3 imagemagick x11-xkb-utils xkb-data libx11-6 libxtst6 osslsigncode openssl
 build=${WINDOWS_WINDOW_BUILD_DIR:-$ROOT/build/windows-window}
 toolchain=$ROOT/cmake/cross/x86_64-w64-mingw32.cmake
@@ -51,8 +51,8 @@ export PCALC_QT_MINGW
 took
 
 echo "--- pcalc.exe, its window tests, zip and installer"
-# shellcheck source=scripts/cross.sh
-source "$ROOT/scripts/cross.sh"
+# shellcheck source=scripts/lib/cross.sh
+source "$ROOT/scripts/lib/cross.sh"
 gtest=$build/googletest
 [[ -f $gtest/install/lib/cmake/GTest/GTestConfig.cmake ]] || cross_gtest "$toolchain" "$gtest"
 exe_build=$build/pcalc
@@ -74,10 +74,10 @@ took
 
 work=$(mktemp -d)
 xvfb_pid='' xclip_pid=''
-# shellcheck source=scripts/xvfb.sh
-source "$ROOT/scripts/xvfb.sh"
-# shellcheck source=scripts/wine-prefix.sh
-source "$ROOT/scripts/wine-prefix.sh"
+# shellcheck source=scripts/lib/xvfb.sh
+source "$ROOT/scripts/lib/xvfb.sh"
+# shellcheck source=scripts/lib/wine-prefix.sh
+source "$ROOT/scripts/lib/wine-prefix.sh"
 cleanup() {
   wine_end
   stop_and_remove "$work" "$xclip_pid" "$xvfb_pid"
@@ -141,7 +141,7 @@ echo "--- the same steps on Linux and on Windows (under Wine)"
 # longer to show: it starts a session of its own.
 wine_end
 wineserver -w
-/usr/bin/python3 "$ROOT/scripts/drive.py" windows "$linux_build/ui/pcalc" \
+/usr/bin/python3 "$ROOT/tests/window/drive.py" windows "$linux_build/ui/pcalc" \
   "$linux_build/tools/xprobe" "$work/design.json" "$work" "$exe" \
   "$exe_build/tools/winprobe.exe" "$build/window-windows.png" ||
   { cat "$work/programs.log"; fail "see above"; }
@@ -149,7 +149,7 @@ took
 
 echo "--- pcalc.exe at 150 %"
 wine_dpi 144
-/usr/bin/python3 "$ROOT/scripts/drive.py" shot "$exe" "$work/design.json" "$work" \
+/usr/bin/python3 "$ROOT/tests/window/drive.py" shot "$exe" "$work/design.json" "$work" \
   "$build/window-windows-150.png" || { cat "$work/programs.log"; fail "see above"; }
 wine_dpi 96
 took
@@ -159,17 +159,17 @@ echo "--- the frames as Windows has them: at 200 %, and left to a window manager
 # screen's: it opens inside. With Wine's own settings (a window manager asked
 # to frame the windows) the frames are Windows' own metrics, not drawn.
 wine_dpi 192
-/usr/bin/python3 "$ROOT/scripts/drive.py" frames "$exe" "$exe_build/tools/winprobe.exe" \
+/usr/bin/python3 "$ROOT/tests/window/drive.py" frames "$exe" "$exe_build/tools/winprobe.exe" \
   "$work/design.json" "$work" 2 || { cat "$work/programs.log"; fail "see above"; }
 wine_dpi 96
 wine_frames managed
-/usr/bin/python3 "$ROOT/scripts/drive.py" frames "$exe" "$exe_build/tools/winprobe.exe" \
+/usr/bin/python3 "$ROOT/tests/window/drive.py" frames "$exe" "$exe_build/tools/winprobe.exe" \
   "$work/design.json" "$work" 1 || { cat "$work/programs.log"; fail "see above"; }
 wine_frames own
 took
 
-bash "$ROOT/scripts/windows-installer-check.sh" "$exe_build" "$build/again"
+bash "$ROOT/tests/installer/windows-installer-check.sh" "$exe_build" "$build/again"
 took
 
-bash "$ROOT/scripts/windows-sign-check.sh" "$build/signed" "$exe_build"
+bash "$ROOT/tests/installer/windows-sign-check.sh" "$build/signed" "$exe_build"
 took

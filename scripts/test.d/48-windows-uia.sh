@@ -5,7 +5,7 @@
 # Automation client (tests/uia/uia_client.c, built with MinGW); the root
 # script's cache decisions are checked first, without a root
 # (tests/scripts/wine10_root_cache_test.sh):
-#   - the tree: every key of ui/KeyTable.cpp by its name, with its object
+#   - the tree: every key of ui/keyboard/KeyTable.cpp by its name, with its object
 #     name as automation id and the keyboard key that types it as access
 #     key (none where it would repeat the name: the digits, the point), and
 #     no other button; the display "Дисплей"; the slider
@@ -28,8 +28,8 @@
 # root and running in it need root; on CI (CI=true) a root or display that
 # cannot be had fails the stage, elsewhere it is skipped.
 set -euo pipefail
-# shellcheck source=scripts/stage.sh
-source "$(dirname "$0")/../stage.sh" g++-mingw-w64-x86-64-posix debootstrap python3 xdotool
+# shellcheck source=scripts/lib/stage.sh
+source "$(dirname "$0")/../lib/stage.sh" g++-mingw-w64-x86-64-posix debootstrap python3 xdotool
 build=${WINDOWS_UIA_BUILD_DIR:-$ROOT/build/windows-uia}
 exe_build=${WINDOWS_WINDOW_BUILD_DIR:-$ROOT/build/windows-window}/pcalc
 mkdir -p "$build"
@@ -61,17 +61,17 @@ x86_64-w64-mingw32-gcc-posix -std=c11 -O2 -Wall -Wextra -Werror -municode -stati
   -o "$build/uia_client.exe" "$ROOT/tests/uia/uia_client.c" -loleaut32 -lole32 -luser32
 # The keys as the program's own table has them: object name, then name.
 sed -nE 's/^ *\{Command::k[A-Za-z0-9]+, *"([A-Za-z0-9]+)", *\{[^}]*\}, *(true|false), *"([^"]*)".*/\1\t\3/p' \
-  "$ROOT/ui/KeyTable.cpp" >"$build/keys.txt"
+  "$ROOT/ui/keyboard/KeyTable.cpp" >"$build/keys.txt"
 took
 
 work=$(mktemp -d)
 tmp=$work/tmp  # the root's /tmp: the prefix, the wineserver's socket
 mkdir -m 1777 "$tmp"
 xvfb_pid='' pcalc_pid='' focus_pid='' watch_pid=''
-# shellcheck source=scripts/xvfb.sh
-source "$ROOT/scripts/xvfb.sh"
-# shellcheck source=scripts/root.sh
-source "$ROOT/scripts/root.sh"
+# shellcheck source=scripts/lib/xvfb.sh
+source "$ROOT/scripts/lib/xvfb.sh"
+# shellcheck source=scripts/lib/root.sh
+source "$ROOT/scripts/lib/root.sh"
 in_root() { run_in_root "$root" "$tmp" "$build" env DISPLAY="$DISPLAY" WINEPREFIX=/tmp/wine \
   XDG_RUNTIME_DIR=/tmp/xdg WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d' "$@"; }
 client() { in_root WINEDEBUG=-all wine /build/uia_client.exe "$@"; }

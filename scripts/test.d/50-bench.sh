@@ -4,8 +4,8 @@
 # they name. Times are printed, never judged: a slow machine must not fail CI.
 # BENCH_BUILD_DIR sets the build directory.
 set -euo pipefail
-# shellcheck source=scripts/stage.sh
-source "$(dirname "$0")/../stage.sh"
+# shellcheck source=scripts/lib/stage.sh
+source "$(dirname "$0")/../lib/stage.sh"
 build=${BENCH_BUILD_DIR:-$ROOT/build/bench}
 cmake -S "$ROOT" --preset bench -B "$build"
 cmake --build "$build" -j "$JOBS" --target core_bench

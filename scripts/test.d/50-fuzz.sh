@@ -4,8 +4,8 @@
 # timeout or broken invariant fails the stage. FUZZ_SECONDS sets the time,
 # FUZZ_BUILD_DIR the build directory.
 set -euo pipefail
-# shellcheck source=scripts/stage.sh
-source "$(dirname "$0")/../stage.sh"
+# shellcheck source=scripts/lib/stage.sh
+source "$(dirname "$0")/../lib/stage.sh"
 seconds=${FUZZ_SECONDS:-60}
 build=${FUZZ_BUILD_DIR:-$ROOT/build/fuzz}
 targets=(text_to_value value_to_text session)

@@ -4,8 +4,8 @@
 # indirectly lost, fails the stage. No suppressions: nothing is waived.
 # VALGRIND_BUILD_DIR sets the build directory.
 set -euo pipefail
-# shellcheck source=scripts/stage.sh
-source "$(dirname "$0")/../stage.sh"
+# shellcheck source=scripts/lib/stage.sh
+source "$(dirname "$0")/../lib/stage.sh"
 build=${VALGRIND_BUILD_DIR:-$ROOT/build/valgrind}
 cmake -S "$ROOT" --preset valgrind -B "$build"
 cmake --build "$build" -j "$JOBS"

@@ -5,8 +5,8 @@
 # be made fails the stage; elsewhere it says SKIPPED.
 set -euo pipefail
 # Inside the private bus below too, where it finds everything installed.
-# shellcheck source=scripts/stage.sh
-source "$(dirname "$0")/../stage.sh" dbus-daemon dbus-bin at-spi2-core python3-pyatspi
+# shellcheck source=scripts/lib/stage.sh
+source "$(dirname "$0")/../lib/stage.sh" dbus-daemon dbus-bin at-spi2-core python3-pyatspi
 build=${ATSPI_BUILD_DIR:-$ROOT/build/atspi}
 
 if [[ -z ${PCALC_PRIVATE_BUS:-} ]]; then
@@ -18,12 +18,12 @@ fi
 # From here on inside the private session bus.
 work=$(mktemp -d)
 xvfb_pid='' launcher_pid='' pcalc_pid=''
-source "$ROOT/scripts/xvfb.sh"
+source "$ROOT/scripts/lib/xvfb.sh"
 cleanup() { stop_and_remove "$work" "$pcalc_pid" "$launcher_pid" "$xvfb_pid"; }
 trap cleanup EXIT
 start_private_xvfb "$work" >"$work/xvfb.out" || unavailable "$(cat "$work/xvfb.out")"
 
-source "$ROOT/scripts/atspi.sh"
+source "$ROOT/scripts/lib/atspi.sh"
 start_private_atspi "$work" >"$work/atspi.out" || unavailable "$(cat "$work/atspi.out")"
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$build/ui/pcalc" 2>"$work/pcalc.log" &

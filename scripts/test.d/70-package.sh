@@ -10,8 +10,8 @@ set -euo pipefail
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
 # The checkers, beside what building needs.
-# shellcheck source=scripts/stage.sh
-source "$(dirname "$0")/../stage.sh" lintian appstream desktop-file-utils mandoc man-db groff-base \
+# shellcheck source=scripts/lib/stage.sh
+source "$(dirname "$0")/../lib/stage.sh" lintian appstream desktop-file-utils mandoc man-db groff-base \
   binutils xz-utils
 
 # Every time stamp in the package is the commit's date. Only cpack is given

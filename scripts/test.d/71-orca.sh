@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What a blind user hears: pcalc and Orca 43 under a private Xvfb on a
-# private D-Bus session and AT-SPI bus (scripts/orca.sh), a scripted session
+# private D-Bus session and AT-SPI bus (tests/orca/orca.sh), a scripted session
 # of real key presses (xdotool), and what Orca said, from its debug log once
 # it has ended, checked against the steps of tests/orca/steps.txt
 # (tests/orca/speech.py); ORCA_KEEP=1 keeps the log. On CI (CI=true) a
@@ -8,11 +8,11 @@
 # says SKIPPED.
 set -euo pipefail
 # Inside the private bus below too, where it finds everything installed.
-# shellcheck source=scripts/stage.sh
-source "$(dirname "$0")/../stage.sh" orca procps dbus-daemon dbus-bin at-spi2-core python3-pyatspi
+# shellcheck source=scripts/lib/stage.sh
+source "$(dirname "$0")/../lib/stage.sh" orca procps dbus-daemon dbus-bin at-spi2-core python3-pyatspi
 build=${ATSPI_BUILD_DIR:-$ROOT/build/atspi}
-# shellcheck source=scripts/orca.sh
-source "$ROOT/scripts/orca.sh"
+# shellcheck source=tests/orca/orca.sh
+source "$ROOT/tests/orca/orca.sh"
 orca_enter_bus "$build" "$0"
 
 # From here on inside the private session bus.

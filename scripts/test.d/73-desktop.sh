@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The window under a real window manager: Debian's mutter (GNOME's window
 # manager) on a private Xvfb and a private D-Bus session, pcalc on it through
-# X11, every place and size read from X by scripts/drive.py, never asked of
+# X11, every place and size read from X by tests/window/drive.py, never asked of
 # the program: the main window's frame at the designed place, the about
 # window's frame there with the designed outer size, a box (a paste too long
 # for a number, from an about window) centred on the screen's free area,
@@ -12,8 +12,8 @@
 # asked for it. On CI (CI=true) a display, bus or window manager that cannot
 # be had fails the stage; elsewhere it says SKIPPED.
 set -euo pipefail
-# shellcheck source=scripts/stage.sh
-source "$(dirname "$0")/../stage.sh" mutter dbus-daemon dbus-bin python3 libx11-6 libxtst6
+# shellcheck source=scripts/lib/stage.sh
+source "$(dirname "$0")/../lib/stage.sh" mutter dbus-daemon dbus-bin python3 libx11-6 libxtst6
 # The keyboard-layout stage's build (the same preset and targets): CI builds it once.
 build=${DESKTOP_BUILD_DIR:-$ROOT/build/layout}
 
@@ -26,8 +26,8 @@ fi
 # From here on inside the private session bus.
 work=$(mktemp -d)
 xvfb_pid='' mutter_pid=''
-# shellcheck source=scripts/xvfb.sh
-source "$ROOT/scripts/xvfb.sh"
+# shellcheck source=scripts/lib/xvfb.sh
+source "$ROOT/scripts/lib/xvfb.sh"
 trap 'stop_and_remove "$work" "$mutter_pid" "$xvfb_pid"' EXIT
 "$build/tools/design_table" >"$work/design.json" 2>/dev/null
 start_private_xvfb "$work" >"$work/xvfb.out" || unavailable "$(cat "$work/xvfb.out")"
@@ -45,7 +45,7 @@ if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; the
 fi
 echo "mutter $(mutter --version | sed -n 's/^mutter //p'), on a ${DISPLAY} of 1280 x 1024"
 
-if ! /usr/bin/python3 "$ROOT/scripts/drive.py" desktop "$build/ui/pcalc" "$work/design.json" \
+if ! /usr/bin/python3 "$ROOT/tests/window/drive.py" desktop "$build/ui/pcalc" "$work/design.json" \
   "$work"; then
   echo "pcalc's messages:"
   cat "$work/programs.log"

@@ -10,8 +10,8 @@
 # be made fails the stage; elsewhere it says SKIPPED.
 set -euo pipefail
 # Inside the private bus below too, where it finds everything installed.
-# shellcheck source=scripts/stage.sh
-source "$(dirname "$0")/../stage.sh" weston xwayland qt6-wayland x11-xkb-utils xkb-data \
+# shellcheck source=scripts/lib/stage.sh
+source "$(dirname "$0")/../lib/stage.sh" weston xwayland qt6-wayland x11-xkb-utils xkb-data \
   libx11-6 libxtst6 dbus-daemon dbus-bin at-spi2-core python3-pyatspi
 # The assistive-tool stage's build: the program alone.
 build=${ATSPI_BUILD_DIR:-$ROOT/build/atspi}
@@ -25,8 +25,8 @@ fi
 # From here on inside the private session bus.
 work=$(mktemp -d)
 xvfb_pid='' weston_pid='' launcher_pid='' pcalc_pid=''
-# shellcheck source=scripts/xvfb.sh
-source "$ROOT/scripts/xvfb.sh"
+# shellcheck source=scripts/lib/xvfb.sh
+source "$ROOT/scripts/lib/xvfb.sh"
 cleanup() { stop_and_remove "$work" "$pcalc_pid" "$launcher_pid" "$weston_pid" "$xvfb_pid"; }
 trap cleanup EXIT
 # -noreset keeps the layout once setxkbmap has gone.
@@ -49,8 +49,8 @@ if [[ -z $xwayland || ! -S $XDG_RUNTIME_DIR/$socket ]]; then
   unavailable "weston did not start: $(tail -n 5 "$work/weston.log" 2>/dev/null)"
 fi
 
-# shellcheck source=scripts/atspi.sh
-source "$ROOT/scripts/atspi.sh"
+# shellcheck source=scripts/lib/atspi.sh
+source "$ROOT/scripts/lib/atspi.sh"
 start_private_atspi "$work" >"$work/atspi.out" || unavailable "$(cat "$work/atspi.out")"
 
 # run PLATFORM [VAR=VALUE...]: pcalc as a desktop's launcher starts it, both

@@ -13,7 +13,7 @@
 #                           releases each KEY: a key code, or codes joined by
 #                           '+' held down together (37+54 is Ctrl+C)
 #
-# scripts/drive.py imports it for the same steps on its own connection.
+# tests/window/drive.py imports it for the same steps on its own connection.
 import ctypes
 import sys
 import time

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 # A scripted session with Orca on pcalc, and what Orca said in it, for
-# scripts/orca-check.sh and the stage 71-orca.sh (DISPLAY and the AT-SPI bus
+# tests/orca/orca-check.sh and the stage 71-orca.sh (DISPLAY and the AT-SPI bus
 # of a running pcalc and Orca already set):
 #
 #   speech.py drive STEPS     does each step's action

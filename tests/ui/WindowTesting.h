@@ -15,9 +15,9 @@
 #include <memory>
 
 #include "engine/Command.h"
-#include "ui/KeyTable.h"
-#include "ui/MainWindow.h"
-#include "ui/StaticField.h"
+#include "ui/keyboard/KeyTable.h"
+#include "ui/window/MainWindow.h"
+#include "ui/window/StaticField.h"
 
 namespace pcalc::ui::testing {
 

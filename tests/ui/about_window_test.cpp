@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "WindowTesting.h"
-#include "ui/AboutWindow.h"
+#include "ui/window/AboutWindow.h"
 
 using pcalc::ui::AboutWindow;
 using pcalc::ui::MainWindow;

@@ -2,7 +2,7 @@
 // what has the focus, and what the window must do with it.
 #include <QTest>
 
-#include "ui/KeyRouting.h"
+#include "ui/keyboard/KeyRouting.h"
 
 using pcalc::ui::Focus;
 using pcalc::ui::KeyRoute;

@@ -20,8 +20,8 @@
 #include <cmath>
 
 #include "WindowTesting.h"
-#include "ui/HeapPolicy.h"
-#include "ui/Key.h"
+#include "ui/platform/HeapPolicy.h"
+#include "ui/window/Key.h"
 
 using pcalc::ui::MainWindow;
 using namespace pcalc::ui::testing;

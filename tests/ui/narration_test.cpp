@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "tests/KeyScript.h"
-#include "ui/Announcer.h"
-#include "ui/KeyTable.h"
+#include "ui/keyboard/KeyTable.h"
+#include "ui/speech/Announcer.h"
 
 namespace pcalc::testing {
 namespace {

@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "WindowTesting.h"
-#include "ui/AboutWindow.h"
-#include "ui/Presentation.h"
+#include "ui/window/AboutWindow.h"
+#include "ui/window/Presentation.h"
 
 using pcalc::ui::AboutWindow;
 using pcalc::ui::ContrastRatio;

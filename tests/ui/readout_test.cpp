@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "WindowTesting.h"
-#include "ui/AboutWindow.h"
-#include "ui/AccessibleEvents.h"
-#include "ui/Narration.h"
+#include "ui/accessible/AccessibleEvents.h"
+#include "ui/speech/Narration.h"
+#include "ui/window/AboutWindow.h"
 
 using pcalc::ui::MainWindow;
 using namespace pcalc::ui::testing;

@@ -10,8 +10,8 @@
 #include <climits>
 
 #include "WindowTesting.h"
-#include "ui/AboutWindow.h"
-#include "ui/TextSegments.h"
+#include "ui/accessible/TextSegments.h"
+#include "ui/window/AboutWindow.h"
 
 using pcalc::ui::FindSegment;
 using pcalc::ui::Relative;

@@ -2,7 +2,7 @@
 // centred in it.
 #include <QTest>
 
-#include "ui/WindowPlace.h"
+#include "ui/window/WindowPlace.h"
 
 using pcalc::ui::CentredIn;
 using pcalc::ui::KeptInside;
