@@ -22,7 +22,8 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-DEADLINE_S = 20
+from bus import DEADLINE_S, check, failures, pump, settled, wait_for
+
 TITLE = "Интерфейс р-ичного калькулятора"
 DIGITS = "0123456789ABCDEF"
 FIELDS = {"Дисплей": " 0 ", "Индикатор памяти": "", "Индикатор основания": "10"}
@@ -40,42 +41,6 @@ def reading(name, shown):
     return shown.ljust(2)
 HINTS = {"Дисплей": "Отображает строку р-ичного числа",
          "Индикатор памяти": "Отображает состояние памяти"}
-
-failures = []
-
-
-def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what, flush=True)
-    if not ok:
-        failures.append(what)
-
-
-def pump():
-    context = GLib.MainContext.default()
-    while context.pending():
-        context.iteration(False)
-
-
-def settled(condition):
-    """The condition's value once it holds, or None at the deadline."""
-    end = time.monotonic() + DEADLINE_S
-    while True:
-        pump()
-        try:
-            value = condition()
-        except Exception:  # the object may not be on the bus yet
-            value = None
-        if value or time.monotonic() > end:
-            return value
-        time.sleep(0.02)
-
-
-def wait_for(condition, what):
-    value = settled(condition)
-    if not value:
-        print("FAIL timed out waiting for " + what)
-        sys.exit(1)
-    return value
 
 
 def find_all(root, predicate):

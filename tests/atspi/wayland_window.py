@@ -18,53 +18,19 @@
 import os
 import subprocess
 import sys
-import time
 
 import pyatspi
-from gi.repository import GLib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
                                 "layout"))
 import xkeys  # noqa: E402
+from bus import DEADLINE_S, check, failures, settled, wait_for  # noqa: E402
 
-DEADLINE_S = 20
 TITLE = "Интерфейс р-ичного калькулятора"
 # By key code, NumLock on: Esc, then KP_1, KP_Decimal, KP_5.
 ESCAPE = ["9"]
 KEYPAD_ONE_POINT_FIVE = ["87", "91", "84"]
 PLUGINS = {"xcb": "libqxcb.so", "wayland": "libqwayland-"}
-
-failures = []
-
-
-def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what, flush=True)
-    if not ok:
-        failures.append(what)
-
-
-def settled(condition):
-    """The condition's value once it holds, or None at the deadline."""
-    end = time.monotonic() + DEADLINE_S
-    context = GLib.MainContext.default()
-    while True:
-        while context.pending():
-            context.iteration(False)
-        try:
-            value = condition()
-        except Exception:  # the object may not be on the bus yet
-            value = None
-        if value or time.monotonic() > end:
-            return value
-        time.sleep(0.02)
-
-
-def wait_for(condition, what):
-    value = settled(condition)
-    if not value:
-        print("FAIL timed out waiting for " + what, flush=True)
-        sys.exit(1)
-    return value
 
 
 def active_frame():
