@@ -40,8 +40,9 @@ weston_pid=$!
 # XWayland's display is told once weston listens for it.
 xwayland=''
 for _ in $(seq 200); do
+  # The log may not be there yet: a missing file is no answer, not a failure.
   xwayland=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log" \
-    2>/dev/null)
+    2>/dev/null) || true
   [[ -n $xwayland && -S $XDG_RUNTIME_DIR/$socket ]] && break
   sleep 0.05
 done
