@@ -85,11 +85,18 @@ def main(argv):
 
     for group in groups:
         print(xkeys.lock_group(dpy, group), flush=True)
-        xkeys.send(dpy, group, ESCAPE)
-        wait_for(lambda: shown() == "0", f"group {group}: Esc clearing the display")
-        xkeys.send(dpy, group, KEYPAD_ONE_POINT_FIVE)
-        # The 5 is the last key's, whatever the decimal key did.
-        settled(lambda: "5" in shown())
+        # A second try where the first went wrong: on a loaded machine the
+        # compositor has been seen to lose a key, while an ignored decimal
+        # key gives " 15 " every time.
+        for _ in range(2):
+            xkeys.send(dpy, group, ESCAPE)
+            wait_for(lambda: shown() == "0", f"group {group}: Esc clearing the display")
+            xkeys.send(dpy, group, KEYPAD_ONE_POINT_FIVE)
+            # The 5 is the last key's, whatever the decimal key did.
+            settled(lambda: "5" in shown())
+            if shown() == "1.5":
+                break
+            print(f"group {group}: got {shown()!r}, typed again", flush=True)
         check(shown() == "1.5", f"group {group}: KP_1 KP_Decimal KP_5 shows 1.5 (got {shown()!r})")
     return 1 if failures else 0
 
