@@ -607,36 +607,28 @@ class ReadoutTest : public QObject {
   }
 
   // What an event that raised a box changed is told once the box is closed,
-  // not under it: the fields' text changes and the notice alike.
+  // not under it: the fields' text changes and the notice alike. A key
+  // pressed inside the box, through its accessible action, joins that event:
+  // the fields were read where it began, and what the two changed together is
+  // told once, after the box (the step goes on once the box is closed, and
+  // shows zero over the digit).
+  void toldAfterABox_data() {
+    QTest::addColumn<bool>("pressInTheBox");
+    QTest::newRow("the box closed") << false;
+    QTest::newRow("a key pressed in the box") << true;
+  }
   void toldAfterABox() {
+    QFETCH(bool, pressInTheBox);
     auto form = OpenForm();
     for (int i = 0; i < 8; ++i)
       Do(*form, QStringLiteral("9"));
     heard_ = {};
-    BoxCloser closer(Qt::Key_Return, [this](QMessageBox&) {
+    BoxCloser closer(Qt::Key_Return, [this, &form, pressInTheBox](QMessageBox&) {
       QCoreApplication::processEvents();
       QVERIFY(heard_.said.isEmpty());
       QVERIFY(heard_.displayChanges.empty());
+      if (pressInTheBox) PressByName(*form, "1");
     });
-    Do(*form, QStringLiteral("#2"));  // 99999999 has too many binary digits to show
-    QVERIFY(closer.box().seen);
-    QCOMPARE(heard_.said, QStringList{QStringLiteral("основание 2, 0")});
-    const std::vector<std::pair<QString, QString>> changed = {
-        {QStringLiteral(" 99999999 ").rightJustified(17),
-         QStringLiteral(" 0 ").rightJustified(17)}};
-    QCOMPARE(heard_.displayChanges, changed);
-  }
-
-  // A key pressed inside the box, through its accessible action, joins the
-  // event that opened the box: the fields were read where that event began,
-  // and what the two changed together is told once, after the box. (The
-  // step goes on once the box is closed, and shows zero over the digit.)
-  void keyPressedInABox() {
-    auto form = OpenForm();
-    for (int i = 0; i < 8; ++i)
-      Do(*form, QStringLiteral("9"));
-    heard_ = {};
-    BoxCloser closer(Qt::Key_Return, [&form](QMessageBox&) { PressByName(*form, "1"); });
     Do(*form, QStringLiteral("#2"));  // 99999999 has too many binary digits to show
     QVERIFY(closer.box().seen);
     QCOMPARE(heard_.said, QStringList{QStringLiteral("основание 2, 0")});
