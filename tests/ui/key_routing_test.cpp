@@ -21,6 +21,8 @@ QString Describe(const KeyRoute& r) {
       return QStringLiteral("press");
     case KeyRoute::Action::kType:
       return QStringLiteral("type %1").arg(r.character);
+    case KeyRoute::Action::kMenuBar:
+      return QStringLiteral("menu bar");
     case KeyRoute::Action::kMoveFocus:
       return r.forward ? QStringLiteral("focus next") : QStringLiteral("focus previous");
     case KeyRoute::Action::kStepSlider:
@@ -174,6 +176,13 @@ class KeyRoutingTest : public QObject {
     row("Cyrillic", 0x416, kNone, "\u0436", slider, "pass");
     row("two characters at once", Qt::Key_unknown, kNone, "12", key, "pass");
     row("F1 types nothing", Qt::Key_F1, kNone, "", key, "pass");
+    // F10 takes the keyboard to the menu bar wherever the focus is; with a
+    // modifier it is another key (Shift+F10 asks for a context menu).
+    row("F10 on a key", Qt::Key_F10, kNone, "", key, "menu bar");
+    row("F10 on the slider", Qt::Key_F10, kNone, "", slider, "menu bar");
+    row("F10 with no control focused", Qt::Key_F10, kNone, "", nothing, "menu bar");
+    row("Shift+F10", Qt::Key_F10, kShift, "", key, "pass");
+    row("Ctrl+F10", Qt::Key_F10, kCtrl, "", key, "pass");
     row("Shift alone", Qt::Key_Shift, kShift, "", nothing, "pass");
   }
 

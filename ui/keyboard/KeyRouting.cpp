@@ -66,6 +66,9 @@ KeyRoute RouteKey(int key, Qt::KeyboardModifiers modifiers, const QString& text,
         return Step(key == Qt::Key_Down ? QAbstractSlider::SliderSingleStepAdd
                                         : QAbstractSlider::SliderSingleStepSub);
       return MoveFocus(key == Qt::Key_Down);
+    case Qt::Key_F10:
+      // As in the system's own programs, where readers rely on it beside Alt.
+      return modifiers == Qt::NoModifier ? KeyRoute{KeyRoute::Action::kMenuBar} : Pass();
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
       if (focus != Focus::kSlider) return Pass();

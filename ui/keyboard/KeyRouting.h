@@ -19,6 +19,7 @@ struct KeyRoute {
     kType,          // offer `character` to the engine's key press; passed on unless consumed
     kStepSlider,    // run `step` on the slider, as its own keys would
     kMoveFocus,     // to the next (`forward`) or previous control in the tab order
+    kMenuBar,       // the menu bar takes the keyboard, or gives it back, as Alt let go alone does
   };
   Action action = Action::kPass;
   unsigned char character = 0;

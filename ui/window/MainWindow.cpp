@@ -389,19 +389,17 @@ bool MainWindow::Type(unsigned char character) {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
-  if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier) {
-    ToggleMenuKeyboard();
-    return true;
-  }
-  // The window itself sees a key only when no control has the focus; otherwise
-  // it is a key that a control passed on, already seen here.
-  if (watched == this && focusWidget() != nullptr) return false;
   auto* button = qobject_cast<QPushButton*>(watched);
   const Focus focus = watched == radixSlider_ ? Focus::kSlider
                       : button != nullptr     ? Focus::kKey
                                               : Focus::kNothing;
   const KeyRoute route =
       RouteKey(key->key(), key->modifiers(), key->text(), key->nativeVirtualKey(), focus);
+  // The window itself sees a key that no control had, or one that a control
+  // passed on (already seen here) or that the menu bar left while it has the
+  // keyboard: of those only the key that gives the keyboard back is ours.
+  if (watched == this && focusWidget() != nullptr && route.action != KeyRoute::Action::kMenuBar)
+    return false;
   switch (route.action) {
     case KeyRoute::Action::kPressFocused:
       button->click();
@@ -413,6 +411,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       return true;
     case KeyRoute::Action::kMoveFocus:
       focusNextPrevChild(route.forward);
+      return true;
+    case KeyRoute::Action::kMenuBar:
+      ToggleMenuKeyboard();
       return true;
     case KeyRoute::Action::kPass:
       break;
