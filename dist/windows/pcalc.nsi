@@ -57,14 +57,6 @@ VIAddVersionKey /LANG=${LANG_RUSSIAN} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_RUSSIAN} "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_RUSSIAN} "LegalCopyright" "Лицензия MIT"
 
-; Adds the size of FILE in bytes to $0.
-!macro AddSize FILE
-  FileOpen $1 "${FILE}" r
-  FileSeek $1 0 END $2
-  FileClose $1
-  IntOp $0 $0 + $2
-!macroend
-
 Section
   SetShellVarContext current
   SetOutPath "$INSTDIR"
@@ -82,14 +74,24 @@ Section
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
-  ; What Settings > Apps shows as the size, in KiB: the files as installed.
-  ; Summed here, not by FileFunc's GetSize, which prints an English line on
-  ; the progress page.
+  ; What Settings > Apps shows as the size, in KiB: every file of the folder
+  ; as installed. Summed here, not by FileFunc's GetSize, which prints an
+  ; English line on the progress page.
   StrCpy $0 0
-  !insertmacro AddSize "$INSTDIR\pcalc.exe"
-  !insertmacro AddSize "$INSTDIR\LICENSE.txt"
-  !insertmacro AddSize "$INSTDIR\README.txt"
-  !insertmacro AddSize "$INSTDIR\uninstall.exe"
+  FindFirst $3 $4 "$INSTDIR\*.*"
+  size_next:
+    StrCmp $4 "" size_done
+    ; A folder (".", "..") is no file of the sum.
+    IfFileExists "$INSTDIR\$4\*.*" size_skip
+    FileOpen $1 "$INSTDIR\$4" r
+    FileSeek $1 0 END $2
+    FileClose $1
+    IntOp $0 $0 + $2
+  size_skip:
+    FindNext $3 $4
+    Goto size_next
+  size_done:
+  FindClose $3
   IntOp $0 $0 + 1023
   IntOp $0 $0 / 1024
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
